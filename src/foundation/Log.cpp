@@ -1,0 +1,47 @@
+#include "foundation/Log.h"
+
+#include "foundation/Utils.h"
+#include "platform/Files.h"
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+std::stringstream& Buffer() {
+    // Built on first use, so lines written during static initialisation are kept too.
+    static std::stringstream buffer;
+    return buffer;
+}
+
+std::shared_ptr<std::ofstream>& LogFile() {
+    static std::shared_ptr<std::ofstream> file;
+    return file;
+}
+
+} // namespace
+
+void OpenLog() {
+    auto file = std::make_shared<std::ofstream>();
+    platform::OpenFile(*file, Utils::GetSaveFolder() + "Engine.log", std::ios::out | std::ios::trunc);
+    LogFile() = std::move(file);
+}
+
+std::ostream& GetLogStream() {
+    return Buffer();
+}
+
+void FlushLog() {
+    std::stringstream& buffer = Buffer();
+    const std::string text = buffer.str();
+    if (!text.empty() && LogFile())
+        *LogFile() << text;
+    buffer.str(std::string());
+    buffer.clear();
+}
+
+void CloseLog() {
+    FlushLog();
+    LogFile().reset();
+}

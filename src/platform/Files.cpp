@@ -1,0 +1,47 @@
+#include "platform/Files.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+
+namespace platform {
+
+std::string NativePath(std::string_view path) {
+    std::string native(path);
+    std::replace(native.begin(), native.end(), '\\', '/');
+    return native;
+}
+
+void OpenFile(std::ifstream& stream, const std::string& path, std::ios::openmode mode) {
+    stream.open(NativePath(path), mode);
+}
+
+void OpenFile(std::ofstream& stream, const std::string& path, std::ios::openmode mode) {
+    stream.open(NativePath(path), mode);
+}
+
+bool PathExists(const std::string& path) {
+    struct stat info{};
+    return ::stat(NativePath(path).c_str(), &info) == 0;
+}
+
+bool DeleteFile(const std::string& path) {
+    return std::remove(NativePath(path).c_str()) == 0;
+}
+
+bool MakeDirectory(const std::string& path) {
+    return ::mkdir(NativePath(path).c_str(), 0755) == 0;
+}
+
+std::string UserDataFolder() {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome && *dataHome)
+        return std::string(dataHome) + "/Quellon/";
+    const char* home = std::getenv("HOME");
+    if (home && *home)
+        return std::string(home) + "/.local/share/Quellon/";
+    return "Quellon/";
+}
+
+} // namespace platform

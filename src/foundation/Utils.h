@@ -26,7 +26,8 @@ template <class List> auto& GetRandomElement(List& list) {
     if (list.empty())
         throw std::out_of_range("Utils::GetRandomElement: the list is empty");
     const std::size_t count = list.size();
-    const std::size_t bucket = std::max<std::size_t>(1, static_cast<std::size_t>(platform::kRandomMax) / count);
+    const std::size_t bucket =
+        std::max<std::size_t>(1, static_cast<std::size_t>(platform::kRandomMax) / count);
     const std::size_t index = std::min(static_cast<std::size_t>(platform::Random()) / bucket, count - 1);
     return list[index];
 }

@@ -22,7 +22,7 @@ void OpenFile(std::ofstream& stream, const std::string& path, std::ios::openmode
 }
 
 bool PathExists(const std::string& path) {
-    struct stat info{};
+    struct stat info {};
     return ::stat(NativePath(path).c_str(), &info) == 0;
 }
 

@@ -14,9 +14,10 @@ namespace {
 // keeping them mapped lets it symbolise (and not report) their allocations.
 struct KeepGlLibrariesMapped {
     KeepGlLibrariesMapped() {
-        const char* libraries[] = {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "libglapi.so.0", "libEGL.so.1",
-                                   "libGL.so.1",       "libGLX.so.0",      "libOpenGL.so.0",
-                                   "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"};
+        const char* libraries[] = {"libEGL_mesa.so.0", "libGLX_mesa.so.0",
+                                   "libglapi.so.0",    "libEGL.so.1",
+                                   "libGL.so.1",       "libGLX.so.0",
+                                   "libOpenGL.so.0",   "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"};
         for (const char* library : libraries)
             dlopen(library, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
     }

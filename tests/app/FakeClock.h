@@ -1,0 +1,37 @@
+#pragma once
+// A performance counter that tests drive by hand: microsecond ticks, optionally advancing by a
+// fixed step on every reading (so busy waits end).
+#include "platform/Clock.h"
+
+#include <cstdint>
+
+class FakeClock {
+public:
+    static constexpr std::uint64_t kFrequency = 1000000;
+
+    FakeClock() {
+        now = 1000 * kFrequency;
+        step = 0;
+        platform::SetCounterForTesting(&Read, kFrequency);
+    }
+    ~FakeClock() { platform::SetCounterForTesting(nullptr, 0); }
+    FakeClock(const FakeClock&) = delete;
+    FakeClock& operator=(const FakeClock&) = delete;
+
+    void AdvanceMicroseconds(std::uint64_t microseconds) { now += microseconds; }
+    void AdvanceMilliseconds(double milliseconds) {
+        now += static_cast<std::uint64_t>(milliseconds * 1000.0);
+    }
+    // Every reading after this moves the clock on by `microseconds`.
+    void AdvanceOnEveryReading(std::uint64_t microseconds) { step = microseconds; }
+
+private:
+    static std::uint64_t Read() {
+        const std::uint64_t value = now;
+        now += step;
+        return value;
+    }
+
+    static inline std::uint64_t now = 0;
+    static inline std::uint64_t step = 0;
+};

@@ -33,6 +33,25 @@ double GetTime() {
     return static_cast<double>(whole) + static_cast<double>(rest) / static_cast<double>(frequency);
 }
 
+namespace {
+// Every component takes its draw, also one whose bounds are equal (that one comes out as min
+// without dividing by zero).
+float RandomBetween(float min, float max) {
+    const float r = static_cast<float>(platform::Random());
+    const float range = max - min;
+    if (range == 0.0f) {
+        return min;
+    }
+    return r / (static_cast<float>(platform::kRandomMax) / range) + min;
+}
+} // namespace
+
+Vector2 GetRandomVector2(const Vector2& min, const Vector2& max) {
+    const float y = RandomBetween(min.y, max.y);
+    const float x = RandomBetween(min.x, max.x);
+    return {x, y};
+}
+
 const char* Format(const char* format, ...) {
     static char buffer[1024];
     va_list arguments;

@@ -1,5 +1,6 @@
 #pragma once
 // Small shared helpers: the save folder, file tests, the clock, formatting and random picks.
+#include "foundation/Vector2.h"
 #include "platform/Random.h"
 
 #include <algorithm>
@@ -31,5 +32,9 @@ template <class List> auto& GetRandomElement(List& list) {
     const std::size_t index = std::min(static_cast<std::size_t>(platform::Random()) / bucket, count - 1);
     return list[index];
 }
+
+// A point in the box from min to max; y is drawn first, then x. A component whose bounds are
+// equal comes out as its minimum.
+Vector2 GetRandomVector2(const Vector2& min, const Vector2& max);
 
 } // namespace Utils

@@ -32,11 +32,13 @@ void Engine::ForEachSystem(const std::function<void(System&)>& function) {
 
 void Engine::Clear() {
     Engine& engine = instance();
-    // Moved out first: a system's destructor may still look the registry up.
+    // Taken out first, so a system's destructor finds an empty registry instead of a half-torn one;
+    // the map goes before the list so that the systems are destroyed in registration order.
     auto systems = std::move(engine.systems_);
-    engine.systems_.clear();
-    systems.clear();
     auto byType = std::move(engine.byType_);
+    engine.systems_.clear();
     engine.byType_.clear();
     byType.clear();
+    for (auto& system : systems)
+        system.reset();
 }

@@ -1,0 +1,18 @@
+#include "objects/Component.h"
+
+#include <utility>
+
+Component::Component(std::string typeName) : typeName(std::move(typeName)) {}
+
+Component::Component(const Component& other) : typeName(other.typeName), active(other.active) {}
+
+Component::~Component() = default;
+
+void Component::Load(const Json::Value& value) {
+    const Json::Value& member = value["active"];
+    active = &member == &Json::Value::nullSingleton() ? true : member.asBool();
+}
+
+Json::Value Component::Save() const {
+    return Json::Value();
+}

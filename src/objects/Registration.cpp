@@ -1,0 +1,16 @@
+// The creator tables: every creatable class under its exact class name, in start-up order.
+#include "objects/Entity.h"
+#include "objects/EventComponent.h"
+#include "objects/Factory.h"
+#include "objects/ObjectHierarchyComponent.h"
+#include "objects/TransformComponent.h"
+
+void Factory::RegisterCreators() {
+    RegisterCreator<Entity>("Entity");
+    RegisterCreator<TransformComponent>("TransformComponent");
+    RegisterCreator<EventComponent>("EventComponent");
+    RegisterCreator<ObjectHierarchyComponent>("ObjectHierarchyComponent");
+    RegisterGameCreators();
+}
+
+void Factory::RegisterGameCreators() {}

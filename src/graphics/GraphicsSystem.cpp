@@ -1,0 +1,160 @@
+#include "graphics/GraphicsSystem.h"
+
+#include "foundation/Log.h"
+#include "foundation/Parser.h"
+#include "graphics/GL.h"
+#include "platform/Window.h"
+
+#include <json/json.h>
+#include <stdexcept>
+
+namespace {
+
+const char* GLText(GLenum name) {
+    const GLubyte* text = gl.GetString ? gl.GetString(name) : nullptr;
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+bool HasVersion33() {
+    GLint major = 0;
+    GLint minor = 0;
+    gl.GetIntegerv(GL_MAJOR_VERSION, &major);
+    gl.GetIntegerv(GL_MINOR_VERSION, &minor);
+    return major > 3 || (major == 3 && minor >= 3);
+}
+
+} // namespace
+
+GraphicsSystem::~GraphicsSystem() {
+    ReleaseContext();
+}
+
+bool GraphicsSystem::Init() {
+    try {
+        CreateOpenGLContext();
+    } catch (const std::exception& error) {
+        GetLogStream() << error.what() << std::endl;
+        throw std::runtime_error("ERROR GraphicsSystem::Init: Unable to initialize correctly.");
+    }
+    return true;
+}
+
+int GraphicsSystem::CreateOpenGLContext() {
+    // The window was created with the game's pixel format (colour, depth, double buffer).
+    window = platform::GetWindowHandle();
+    if (!window)
+        throw std::runtime_error("GraphicsSystem::CreateOpenGLContext: Could not choose a pixel format");
+
+    // SDL makes the versioned context directly: there is no legacy context and no extension
+    // entry points to load first.
+    GetLogStream() << "Number of wgl functions that failed to load: " << 0 << std::endl;
+
+    ReleaseContext();
+    context = platform::CreateGLContext(window, platform::GLContextVersion{});
+    if (!context)
+        throw std::runtime_error(
+            "GraphicsSystem::CreateOpenGLContext: Could not create the OpenGL context: " +
+            platform::LastGLError());
+    platform::MakeGLContextCurrent(window, context);
+
+    const int missing = LoadGLFunctions(&platform::GetGLProcAddress, &platform::GetGLLibraryExport);
+    // The lookup answers for names the driver does not have, so the version is what proves the context.
+    if (missing > 0 || !HasVersion33())
+        throw std::runtime_error("GraphicsSystem::CreateOpenGLContext: gl functions couldn't be loaded");
+    std::ostream& log = GetLogStream();
+    log << "Number of gl functions that failed to load: " << missing << std::endl;
+    log << "GL Vendor: " << GLText(GL_VENDOR) << std::endl;
+    log << "GL Renderer: " << GLText(GL_RENDERER) << std::endl;
+    log << "GL Version: " << GLText(GL_VERSION) << std::endl;
+    log << "GLSL Version: " << GLText(GL_SHADING_LANGUAGE_VERSION) << std::endl;
+    log << std::endl;
+
+    platform::SetSwapInterval(1);
+    verticalSync = true;
+
+    gl.Enable(GL_CULL_FACE);
+    gl.DepthFunc(GL_LESS);
+    gl.ClearDepth(1.0);
+    gl.CullFace(GL_BACK);
+    gl.FrontFace(GL_CCW);
+    gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    gl.Enable(GL_BLEND);
+    gl.BlendEquation(GL_FUNC_ADD);
+    gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    return 0;
+}
+
+void GraphicsSystem::EnableVSync(bool enable) {
+    if (enable == verticalSync)
+        return;
+    if (!enable)
+        GetLogStream() << "GraphicsSystem::EnableVSync: Disabling VSync." << std::endl;
+    verticalSync = enable;
+    platform::SetSwapInterval(enable ? 1 : 0);
+}
+
+void GraphicsSystem::LoadCamerasAndSpriteLayers(const std::string& path) {
+    try {
+        const Json::Value file = Parser::ParseFile(path);
+        // The "SpriteLayers" collection is created once the sprite layer types are registered.
+        (void)file;
+    } catch (const std::exception& error) {
+        GetLogStream() << "WARNING GraphicsSystem::LoadCamerasAndSpriteLayers: " << error.what() << std::endl;
+    }
+}
+
+int GraphicsSystem::LoadAllTextues(const std::string& path, bool loadingFrames) {
+    if (path == "data\\load\\textures.json") {
+        if (mainTextureTableLoaded)
+            return 0;
+        mainTextureTableLoaded = true;
+    }
+    try {
+        std::ostream& log = GetLogStream();
+        log << "GraphicsSystem: Loading Textures: \"" << path << "\"" << std::endl;
+        const Json::Value file = Parser::ParseFile(path);
+        const Json::Value& textures = file["Textures"];
+        if (file.get("UnloadAll", false).asBool()) {
+            for (const Json::Value& entry : textures["Texture"])
+                if (entry.isArray() && !entry.empty())
+                    unloadSet.insert(entry[0].asString());
+        } else if (file.isMember("UnloadTextures")) {
+            for (const Json::Value& name : file["UnloadTextures"])
+                unloadSet.insert(name.asString());
+        }
+        // Textures and animations are created once their resource types are registered.
+        (void)loadingFrames;
+        const int texturesCreated = 0;
+        const int animationsCreated = 0;
+        log << "Textures loaded: " << texturesCreated << std::endl;
+        log << "Total Textures in memory: " << 0 << std::endl;
+        log << "Animations loaded: " << animationsCreated << std::endl;
+        log << "Total Animations in memory: " << 0 << std::endl;
+        return texturesCreated;
+    } catch (const std::exception& error) {
+        GetLogStream() << "WARNING GraphicsSystem::LoadAllTextues: " << error.what() << std::endl;
+        return -1;
+    }
+}
+
+void GraphicsSystem::Update(const LogicUpdateEvent&) {
+    if (!context)
+        return;
+    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    platform::SwapGLBuffers(window);
+}
+
+void GraphicsSystem::EndState() {}
+
+void GraphicsSystem::LeaveState() {
+    unloadSet.clear();
+}
+
+void GraphicsSystem::ReleaseContext() {
+    if (!context)
+        return;
+    platform::MakeGLContextCurrent(window, nullptr);
+    platform::DeleteGLContext(context);
+    context = nullptr;
+    ClearGLFunctions();
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include "engine/System.h"
+
+// Plays the game's sounds under one master volume; the last system of every frame.
+class SoundSystem : public System {
+public:
+    SoundSystem() = default;
+
+    void Update(const LogicUpdateEvent& event) override;
+
+    // A value different from the current one becomes the master volume and the kept value,
+    // clamped to 0..1, and reaches every playing voice; an equal value changes nothing.
+    void SetMasterVolume(float volume);
+    float getMasterVolume() const { return masterVolume; }
+    // The volume restored when the window gets the focus back.
+    float getSavedMasterVolume() const { return savedMasterVolume; }
+
+    // Re-applies the master volume to every voice in use.
+    void UpdateVoiceVolumes();
+
+private:
+    float masterVolume = 1.0f;
+    float savedMasterVolume = 1.0f;
+};

@@ -1,6 +1,7 @@
 #include "objects/StateMachineComponent.h"
 
 #include "engine/Engine.h"
+#include "objects/Entity.h"
 #include "objects/StateMachineSystem.h"
 
 #include <gtest/gtest.h>
@@ -301,8 +302,18 @@ TEST_F(StateMachineRegistrationTest, WithoutTheSystemRegisterThrowsButUnregister
     } catch (const std::runtime_error& error) {
         EXPECT_STREQ(error.what(), "Engine::Engine::get: Trying to get an unregistered system.");
     }
-    // Unregister runs from entity destructors, where a throw would end the program.
     EXPECT_NO_THROW(machine->Unregister());
+}
+
+// An entity outliving the registry unregisters its machine from its destructor, where a throw
+// would end the program.
+TEST_F(StateMachineRegistrationTest, EntityReleasedAfterTheRegistryIsClearedDoesNotThrow) {
+    Engine::RegisterSystem<StateMachineSystem>();
+    auto entity = std::make_shared<Entity>();
+    entity->AddComponent(MakeMachine());
+    entity->RegisterAndInitialize();
+    Engine::Clear();
+    EXPECT_NO_THROW(entity.reset());
 }
 
 } // namespace

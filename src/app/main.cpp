@@ -1,8 +1,5 @@
-#include "foundation/Log.h"
+#include "app/EntryPoint.h"
 
 int main() {
-    OpenLog();
-    GetLogStream() << "Quellon started." << std::endl;
-    CloseLog();
-    return 0;
+    return RunGame("data\\load\\Application.json");
 }

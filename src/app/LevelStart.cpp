@@ -1,0 +1,72 @@
+#include "app/LevelStart.h"
+
+#include "app/Application.h"
+#include "engine/Engine.h"
+#include "foundation/Log.h"
+#include "foundation/Vector2.h"
+#include "objects/Entity.h"
+#include "objects/Factory.h"
+#include "objects/TransformComponent.h"
+#include "physics/CollisionSystem.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr const char* kStandingObjects[] = {"LevelInitializer", "ControlTower", "DandelionSystem",
+                                            "ScreenInsectSystem", "Menu_pause"};
+
+void SetUpFpsText(const std::shared_ptr<Entity>& text) {
+    if (!text)
+        return;
+    const auto transform = text->GetComponent<TransformComponent>();
+    if (!transform) {
+        static bool warned = false;
+        if (!warned)
+            GetLogStream() << "WARNING LevelStartHook: the \"SpriteText\" object has no TransformComponent."
+                           << std::endl;
+        warned = true;
+        return;
+    }
+    transform->transform.get().scale = Vector2(0.3f, 0.3f);
+}
+
+} // namespace
+
+int LevelNumber(const std::string& stateName) {
+    if (stateName.size() < 5)
+        return 0;
+    return std::atoi(stateName.c_str() + 5);
+}
+
+bool IsLevelState(const std::string& stateName) {
+    return LevelNumber(stateName) <= 14;
+}
+
+std::weak_ptr<Entity>& FpsTextReference() {
+    static std::weak_ptr<Entity> text;
+    return text;
+}
+
+bool& FpsTextVisible() {
+    static bool visible = false;
+    return visible;
+}
+
+void LevelStartHook() {
+    const bool level = IsLevelState(Application::getInstance().getCurrentStateName());
+    CollisionSystem* collision = Engine::get<CollisionSystem>();
+    if (!level) {
+        collision->setActive(false);
+        return;
+    }
+    collision->setActive(true);
+    for (const char* name : kStandingObjects)
+        Factory::CreateArchetype(name, true);
+
+    // Near the top left corner of the virtual screen.
+    const std::shared_ptr<Entity> text =
+        Factory::CreateArchetypeAt("SpriteText", Vector2(1280.0f * -0.49f, 720.0f * 0.47f));
+    FpsTextReference() = text;
+    SetUpFpsText(text);
+}

@@ -34,20 +34,26 @@ Matrix3 Transform::GetMatrix() const {
 }
 
 Matrix3 Transform::GetInverseMatrix() const {
+    // Scale only one axis to zero and its reciprocal is infinite; both at zero collapse to 0.
     Vector2 inverseScale;
     if (!(math::IsNearZero(scale.x) && math::IsNearZero(scale.y))) {
         inverseScale = Vector2(1.0f / scale.x, 1.0f / scale.y);
     }
-    Matrix3 out;
-    out.m[0] = inverseScale.x;
-    out.m[4] = inverseScale.y;
     Matrix3 rotation;
     rotation.MakeRotation(-orientation * kTwoPi / 360.0f);
-    Matrix3 translate;
-    translate.m[2] = -translation.x;
-    translate.m[5] = -translation.y;
-    out *= rotation;
-    out *= translate;
+    const float c = rotation.m[0];
+    const float s = rotation.m[1];
+    const float tx = translation.x;
+    const float ty = translation.y;
+
+    // S^-1 * R * T^-1, written out.
+    Matrix3 out;
+    out.m[0] = inverseScale.x * c;
+    out.m[1] = inverseScale.x * s;
+    out.m[2] = inverseScale.x * (-c * tx - s * ty);
+    out.m[3] = -inverseScale.y * s;
+    out.m[4] = inverseScale.y * c;
+    out.m[5] = inverseScale.y * (s * tx - c * ty);
     return out;
 }
 

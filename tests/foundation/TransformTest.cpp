@@ -46,13 +46,18 @@ TEST(TransformTest, MatrixScalesRotatesThenTranslatesAndInverseMapsBack) {
     }
 }
 
-TEST(TransformTest, InverseOfAZeroScaleCollapsesWithoutInfinities) {
+TEST(TransformTest, InverseOfAZeroScale) {
     const Transform flat({5.0f, 5.0f}, {0.0f, 0.0f}, 30.0f);
     const Matrix3 inverse = flat.GetInverseMatrix();
     for (float entry : inverse.m) {
         EXPECT_TRUE(std::isfinite(entry));
     }
     EXPECT_EQ(inverse * Vector2(7.0f, 9.0f), Vector2(0.0f, 0.0f));
+
+    // Only one zero component: its reciprocal is taken as it is.
+    const Transform thin({0.0f, 0.0f}, {0.0f, 2.0f}, 0.0f);
+    EXPECT_TRUE(std::isinf(thin.GetInverseMatrix().m[0]));
+    EXPECT_FLOAT_EQ(thin.GetInverseMatrix().m[4], 0.5f);
 }
 
 TEST(TransformTest, ParentTimesChildComposes) {

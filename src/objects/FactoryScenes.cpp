@@ -1,0 +1,142 @@
+// Scene loading, object references, scene ids and the end of objects' lives.
+#include "objects/CogPath.h"
+#include "objects/Entity.h"
+#include "objects/Factory.h"
+
+#include "foundation/Log.h"
+#include "foundation/Parser.h"
+
+#include <exception>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// An exception's message as one log line; the parser's messages already end with a line break.
+void LogErrorLine(const std::exception& error) {
+    const std::string message = error.what();
+    GetLogStream() << message;
+    if (message.empty() || message.back() != '\n')
+        GetLogStream() << std::endl;
+}
+
+// The context exists from program start to exit; its pointer is cleared before its lists are
+// freed, so references destroyed during exit leave nothing behind.
+Factory::SceneContext* currentContext = nullptr;
+
+struct SceneContextHolder {
+    Factory::SceneContext context;
+    SceneContextHolder() { currentContext = &context; }
+    ~SceneContextHolder() { currentContext = nullptr; }
+} sceneContextHolder;
+
+// One object of the scene being loaded, with the object id the factory gave it.
+struct CreatedObject {
+    std::shared_ptr<Entity> entity;
+    std::int32_t objectId;
+};
+
+// Creates one scene element with its overrides; skipped when the archetype is unknown. The
+// object is listed before its overrides are read, so a failing load can take it back.
+void LoadSceneObject(const Json::Value& element, std::vector<CreatedObject>& created) {
+    std::shared_ptr<Entity> entity = Factory::CreateArchetype(element["archetype"].asString(), false);
+    if (!entity)
+        return;
+    const std::int32_t objectId = entity->getObjectId();
+    const std::string archetypeEntityName = entity->getName();
+    created.push_back({entity, objectId});
+    if (element.isMember("properties"))
+        entity->ReadEditable(element["properties"]);
+    // Reading the overrides left the scene id in the object id field.
+    if (Factory::SceneContext* context = Factory::getSceneContext())
+        context->records.push_back(Factory::SceneRecord{entity->getObjectId(), entity->getName(), objectId,
+                                                        archetypeEntityName, entity});
+    entity->setObjectId(objectId);
+}
+
+} // namespace
+
+Factory::SceneContext* Factory::getSceneContext() {
+    return currentContext;
+}
+
+std::int32_t Factory::GetSceneId(const std::shared_ptr<Entity>& entity) {
+    if (!entity || !currentContext)
+        return -1;
+    for (const SceneRecord& record : currentContext->records)
+        if (record.objectId == entity->getObjectId())
+            return record.sceneId;
+    return -1;
+}
+
+void Factory::ResolveCogPaths() {
+    if (!currentContext)
+        return;
+    for (CogPath* reference : currentContext->pending) {
+        if (!reference)
+            continue;
+        for (const SceneRecord& record : currentContext->records) {
+            if (record.sceneId == reference->id) {
+                reference->Bind(record.objectId, record.entity);
+                break;
+            }
+        }
+    }
+}
+
+bool Factory::LoadScene(const std::string& path) {
+    GetLogStream() << "Factory::LoadScene: Loading scene \"" << path << "\"" << std::endl;
+    std::vector<CreatedObject> created;
+    try {
+        const Json::Value scene = Parser::ParseFile(path);
+        const Json::Value& elements = scene["objects"];
+        DestroyNonPersistentObjects();
+        // Entries of references destroyed since the last load are dropped unread.
+        if (currentContext) {
+            currentContext->records.clear();
+            currentContext->pending.clear();
+        }
+        for (const Json::Value& element : elements)
+            LoadSceneObject(element, created);
+        ResolveCogPaths();
+        // Every component is registered before any initialises, so initialisation sees the
+        // whole scene with its references bound.
+        for (const CreatedObject& object : created)
+            object.entity->RegisterComponents();
+        for (const CreatedObject& object : created)
+            object.entity->InitializeComponents();
+        return true;
+    } catch (const std::exception& error) {
+        LogErrorLine(error);
+        // A half-loaded scene must not stay live: its objects go at the next flush.
+        for (const CreatedObject& object : created) {
+            object.entity->setObjectId(object.objectId);
+            object.entity->Destroy(false);
+        }
+        return false;
+    }
+}
+
+void Factory::DestroyNonPersistentObjects() {
+    // A terminating component may create or destroy objects; walk the objects present now.
+    std::vector<std::shared_ptr<Entity>> live;
+    for (const auto& [id, entity] : objects())
+        live.push_back(entity);
+    for (const std::shared_ptr<Entity>& entity : live)
+        if (entity && !entity->isPersistent())
+            entity->Destroy(false);
+}
+
+void Factory::Shutdown() {
+    // Each container is emptied before its contents are released, since an entity's destructor
+    // may reach back into the factory.
+    ClearDestroyed();
+    ObjectMap liveObjects;
+    liveObjects.swap(objects());
+    liveObjects.clear();
+    ClearDestroyed();
+    CreatorMap registered;
+    registered.swap(creators());
+    registered.clear();
+}

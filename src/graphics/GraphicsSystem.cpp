@@ -3,6 +3,7 @@
 #include "foundation/Log.h"
 #include "foundation/Parser.h"
 #include "graphics/GL.h"
+#include "graphics/Letterbox.h"
 #include "platform/Window.h"
 
 #include <json/json.h>
@@ -135,6 +136,11 @@ int GraphicsSystem::LoadAllTextues(const std::string& path, bool loadingFrames) 
         GetLogStream() << "WARNING GraphicsSystem::LoadAllTextues: " << error.what() << std::endl;
         return -1;
     }
+}
+
+Matrix3 GraphicsSystem::getLetterboxMatrix() const {
+    const platform::WindowSize client = platform::GetClientSize();
+    return ComputeLetterboxMatrix(client.width, client.height);
 }
 
 void GraphicsSystem::Update(const LogicUpdateEvent&) {

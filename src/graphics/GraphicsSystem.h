@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/System.h"
+#include "foundation/Matrix3.h"
 #include "platform/GLContext.h"
 
 #include <set>
@@ -38,6 +39,9 @@ public:
     int LoadAllTextues(const std::string& path, bool loadingFrames);
     // Texture names that leaving the state drops from memory.
     const std::set<std::string>& getUnloadSet() const { return unloadSet; }
+
+    // Maps window pixels (centred, y up) onto the 1280 x 720 virtual screen with 16:9 bars.
+    Matrix3 getLetterboxMatrix() const;
 
     // The render pass: clears the frame and swaps the window's buffers.
     void Update(const LogicUpdateEvent& event) override;

@@ -87,4 +87,18 @@ TEST_F(GraphicsContextTest, InitWithoutAWindowFailsWithItsReasonLogged) {
               std::string::npos);
 }
 
+TEST_F(GraphicsContextTest, LetterboxFollowsTheClientArea) {
+    GraphicsSystem graphics;
+    platform::PlaceWindow(0, 0, 1920, 1200);
+    const platform::WindowSize client = platform::GetClientSize();
+    ASSERT_EQ(client.width, 1920);
+    ASSERT_EQ(client.height, 1200);
+    // Bars above and below: the 1920 x 1080 content is scaled to 1280 x 720, 60 pixels down.
+    const Matrix3 letterbox = graphics.getLetterboxMatrix();
+    EXPECT_FLOAT_EQ(letterbox.m[0], 1280.0f / 1920.0f);
+    EXPECT_FLOAT_EQ(letterbox.m[4], 720.0f / 1080.0f);
+    EXPECT_FLOAT_EQ(letterbox.m[2], 0.0f);
+    EXPECT_FLOAT_EQ(letterbox.m[5], -60.0f);
+}
+
 } // namespace

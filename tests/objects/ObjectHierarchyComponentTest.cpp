@@ -96,6 +96,14 @@ TEST_F(ObjectHierarchyComponentTest, ForEachChildWalksDepthFirstInPreOrder) {
     EXPECT_EQ(visited, (Names{"A", "B"}));
 }
 
+TEST_F(ObjectHierarchyComponentTest, ReloadingResourcesReachesTheWholeTree) {
+    std::shared_ptr<Entity> root =
+        Instantiate(MakePrototype(Branch("Root", {Branch("A", {Leaf("A1")}), Leaf("B")})));
+    Journal().clear();
+    root->ReloadResources();
+    EXPECT_EQ(Journal(), (Names{"A1:Reload", "B:Reload"}));
+}
+
 TEST_F(ObjectHierarchyComponentTest, ChildDataGoesToTheChildItNames) {
     const std::string child = R"({"Entity": {"name": "NAME"}, "components": {
       "TransformComponent": {"translation": [0, 0], "scale": [1, 1], "orientation": 0}}})";

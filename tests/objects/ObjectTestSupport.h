@@ -60,6 +60,7 @@ public:
     }
     void Terminate() override { Note("Terminate"); }
     void Unregister() override { Note("Unregister"); }
+    void ReloadResources() override { Note("Reload"); }
 
     void Note(const std::string& operation) const { Journal().push_back(tag + ":" + operation); }
 

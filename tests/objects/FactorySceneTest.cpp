@@ -34,6 +34,22 @@ public:
     std::vector<Factory::CogPath> links;
 };
 
+// While its entity is torn down it looks at the live objects and destroys every "Lamp".
+class WatcherComponent : public Component {
+public:
+    WatcherComponent() : Component("WatcherComponent") {}
+    std::shared_ptr<IClonable> Clone() const override {
+        auto copy = std::make_shared<WatcherComponent>(*this);
+        copy->setSelf(copy);
+        return copy;
+    }
+    void Terminate() override {
+        ProbeJournal().push_back("watcher sees " + std::to_string(Factory::getObjects().size()));
+        for (const std::shared_ptr<Entity>& lamp : Factory::FindObjects("Lamp"))
+            lamp->Destroy(false);
+    }
+};
+
 namespace {
 
 const char* const kGuard = R"({"Entity": {"name": "Guard", "persistent": false}, "components": {
@@ -70,6 +86,7 @@ protected:
         Factory::RegisterCreators();
         Factory::RegisterCreator<ScenarioProbeComponent>("ScenarioProbeComponent");
         Factory::RegisterCreator<LinkListComponent>("LinkListComponent");
+        Factory::RegisterCreator<WatcherComponent>("WatcherComponent");
         folder.Write("arch/guard.json", kGuard);
         folder.Write("arch/lamp.json", kLamp);
         folder.Write("arch/tower.json", kTower);
@@ -123,6 +140,25 @@ TEST_F(FactorySceneTest, ArchetypesLoadAsPrototypesAndMissingFilesAreLoggedOnce)
     Factory::ReloadArchetypeResources();
     EXPECT_EQ(ProbeJournal(),
               (std::vector<std::string>{"reload guard", "reload lamp", "reload flag", "reload tower"}));
+
+    // Reloading builds a new prototype from the file and keeps the archetype name; a file that no
+    // longer parses leaves the archetype as it was.
+    folder.Write("arch/guard.json", R"({"Entity": {"name": "Warden"}, "components": {
+        "ScenarioProbeComponent": {"tag": "warden"}}})");
+    ProbeJournal().clear();
+    guard->Reload();
+    EXPECT_EQ(guard->getPrototype()->getName(), "Warden");
+    EXPECT_EQ(guard->getPrototype()->getArchetypeName(), "guard");
+    EXPECT_TRUE(guard->getPrototype()->isPrototype());
+    EXPECT_EQ(ProbeJournal(), std::vector<std::string>{"reload warden"});
+    EXPECT_EQ(guard->Save()["Entity"]["name"], "Warden");
+    folder.Write("arch/guard.json", "{ not json");
+    ClearLog();
+    guard->Reload();
+    EXPECT_EQ(LogText(),
+              "ERROR Factory::Archetype::Reload: ERROR Parser::ParseFile: Unable to parse the file \"" +
+                  folder.root + "arch/guard.json\" correctly\n");
+    EXPECT_EQ(guard->getPrototype()->getName(), "Warden");
 
     // Without any archetype the resource manager's error is logged and nothing else happens.
     ResourceManager::getInstance().Shutdown();
@@ -192,6 +228,30 @@ TEST_F(FactorySceneTest, SceneCreatesObjectsResolvesReferencesThenRegistersAllBe
                   "initialize Flag -> Sentry", "initialize Keep -> none", "initialize Lamp -> none"}));
 }
 
+TEST_F(FactorySceneTest, ReferencesBindToTheFirstObjectWithTheirSceneId) {
+    // Two objects share id 3; a name without id reads as 0; an unset reference (-1) finds the
+    // object whose scene id reads back as -1.
+    ASSERT_TRUE(Factory::LoadScene(folder.Write("ids.json", R"({"objects": [
+        {"archetype": "guard", "properties": {"CogPath": {"name": "First", "id": 3},
+            "class ScenarioProbeComponent": {"Target": {"name": "Zero", "id": 0}}}},
+        {"archetype": "guard", "properties": {"CogPath": {"name": "Second", "id": 3},
+            "class ScenarioProbeComponent": {"Target": {"name": "First", "id": 3}}}},
+        {"archetype": "lamp", "properties": {"CogPath": {"name": "Unnamed", "id": 4294967295}}},
+        {"archetype": "lamp", "properties": {"CogPath": {"name": "Zero", "id": 0},
+            "class ScenarioProbeComponent": {"Target": {"name": "First"}}}}]})")));
+    struct Case {
+        const char* object;
+        const char* target;
+    } cases[] = {{"First", "Zero"}, {"Second", "First"}, {"Unnamed", "Unnamed"}, {"Zero", "Zero"}};
+    for (const Case& c : cases) {
+        std::shared_ptr<Entity> target = ProbeTarget(Factory::FindObject(c.object));
+        ASSERT_TRUE(target) << c.object;
+        EXPECT_EQ(target, Factory::FindObject(c.target)) << c.object;
+    }
+    EXPECT_EQ(Factory::GetSceneId(Factory::FindObject("Second")), 3);
+    EXPECT_EQ(Factory::GetSceneId(Factory::FindObject("Unnamed")), -1);
+}
+
 TEST_F(FactorySceneTest, NextSceneDestroysTheOldOnesWhichStayFindableUntilTheFlush) {
     ASSERT_TRUE(Factory::LoadScene(folder.Write("level.json", kScene)));
     auto oldSentry = Factory::FindObject("Sentry");
@@ -205,12 +265,14 @@ TEST_F(FactorySceneTest, NextSceneDestroysTheOldOnesWhichStayFindableUntilTheFlu
     EXPECT_EQ(keeper->getObjectId(), base + 5);
     EXPECT_EQ(Factory::GetSceneId(spare), -1);
     EXPECT_EQ(keeper->GetComponent<TransformComponent>()->transform.get().translation.x, 7.0f);
+    // Without a transform there is nothing to place.
+    EXPECT_EQ(Factory::CreateArchetypeAt("tower", Vector2(7, 8))->getName(), "Tower");
 
     ProbeJournal().clear();
     ASSERT_TRUE(Factory::LoadScene(folder.Write("second.json", R"({"objects": [
         {"archetype": "guard", "properties": {"CogPath": {"name": "Sentry", "id": 5}}}]})")));
     auto newSentry = Factory::FindObjects("Sentry").back();
-    EXPECT_EQ(newSentry->getObjectId(), base + 6);
+    EXPECT_EQ(newSentry->getObjectId(), base + 7);
     EXPECT_EQ(Factory::FindObjects("Sentry").size(), 2u);
     EXPECT_EQ(Factory::FindObject("Sentry"), oldSentry);
     EXPECT_FALSE(oldSentry->isAlive());
@@ -230,7 +292,7 @@ TEST_F(FactorySceneTest, NextSceneDestroysTheOldOnesWhichStayFindableUntilTheFlu
     ASSERT_TRUE(Factory::LoadScene(folder.Write("empty.json", R"({"objects": []})")));
     Flush();
     EXPECT_EQ(Factory::getObjects().size(), 1u);
-    EXPECT_EQ(Factory::CreateArchetype("guard", true)->getObjectId(), base + 7);
+    EXPECT_EQ(Factory::CreateArchetype("guard", true)->getObjectId(), base + 8);
 }
 
 TEST_F(FactorySceneTest, FailedLoadTakesBackTheObjectsItCreated) {
@@ -305,6 +367,29 @@ TEST_F(FactorySceneTest, ReferencesInGrowingListsNeverLeaveDanglingEntries) {
             EXPECT_GE(pending->getId(), -1);
         }
     }
+}
+
+TEST_F(FactorySceneTest, ShutdownReleasesObjectsWhoseTeardownReachesBackIntoTheFactory) {
+    folder.Write("arch/watcher.json",
+                 R"({"Entity": {"name": "Watcher"}, "components": {"WatcherComponent": {}}})");
+    Factory::LoadAllArchetypes(
+        folder.Write("watchers.json", R"({"file_path": ")" + folder.root +
+                                          R"(arch/", "extension": ".json", "Archetypes": ["watcher"]})"));
+    std::weak_ptr<Entity> first = Factory::CreateArchetype("watcher", true);
+    std::weak_ptr<Entity> lamp = Factory::CreateArchetype("lamp", true);
+    Factory::CreateArchetype("watcher", true);
+    Factory::CreateArchetype("guard", true)->Destroy(false);
+    ProbeJournal().clear();
+
+    Factory::Shutdown();
+    // The objects were out of the registry before the first of them went, so the watchers find
+    // nothing; the lamp terminates in its own release, its owner already on the way out.
+    EXPECT_EQ(ProbeJournal(), (std::vector<std::string>{"watcher sees 0", "terminate ?", "watcher sees 0"}));
+    EXPECT_TRUE(first.expired());
+    EXPECT_TRUE(lamp.expired());
+    EXPECT_TRUE(Factory::getObjects().empty());
+    EXPECT_TRUE(Factory::getToDestroy().empty());
+    EXPECT_EQ(Factory::FindCreator("Entity"), nullptr);
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include "foundation/Log.h"
 #include "foundation/Parser.h"
 
+#include <cstdint>
 #include <exception>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>

@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "app/AppStateChangeEvent.h"
+#include "app/ComponentLookup.h"
 #include "app/DebugKeys.h"
 #include "app/FrameRateController.h"
 #include "app/Input.h"
@@ -22,20 +23,6 @@
 #include "sound/SoundSystem.h"
 
 #include <stdexcept>
-
-namespace {
-
-// The loading screen object's component that fades it in and out; empty when it has none.
-std::shared_ptr<Component> FindLoadingScreenComponent(const std::shared_ptr<Entity>& screen) {
-    if (!screen)
-        return nullptr;
-    for (const Entity::ComponentRecord& record : screen->getComponents())
-        if (record.component && record.component->getTypeName() == "LoadingScreenComponent")
-            return record.component;
-    return nullptr;
-}
-
-} // namespace
 
 Application::Application(const std::string& settingsPath) {
     instance = this;
@@ -216,7 +203,7 @@ bool Application::TakeLoadingScreen() {
         std::shared_ptr<Entity> screen = Factory::CreateArchetype("LoadingScreen", true);
         if (!screen)
             screen = Factory::CreateArchetype("LoadingScreen", true);
-        loadingScreen = FindLoadingScreenComponent(screen);
+        loadingScreen = FindComponentOfClass(screen, "LoadingScreenComponent");
     }
     if (!loadingScreen.expired())
         return true;

@@ -1,12 +1,15 @@
 #include "app/DebugKeys.h"
 
 #include "app/Application.h"
+#include "app/ComponentLookup.h"
 #include "app/Input.h"
 #include "app/LevelStart.h"
 #include "app/WindowManager.h"
 #include "foundation/Log.h"
 #include "objects/Entity.h"
 #include "objects/Factory.h"
+#include "objects/StateMachineComponent.h"
+#include "objects/TransformComponent.h"
 
 namespace {
 
@@ -23,20 +26,60 @@ unsigned char KeyboardState(unsigned char key) {
     return key < current.size() ? current[key] : kKeyUp;
 }
 
+// One warning per object, not one per frame or per lookup.
+void WarnOnce(std::weak_ptr<Entity>& warnedAbout, const std::shared_ptr<Entity>& entity, const char* text) {
+    if (warnedAbout.lock() == entity)
+        return;
+    warnedAbout = entity;
+    GetLogStream() << "WARNING DebugKeysHandler: " << text << std::endl;
+}
+
+std::shared_ptr<Component> FindTextComponent(const std::shared_ptr<Entity>& text) {
+    if (!text)
+        return nullptr;
+    std::shared_ptr<Component> component = FindComponentOfClass(text, "SpriteTextComponent");
+    static std::weak_ptr<Entity> warned;
+    if (!component)
+        WarnOnce(warned, text, "the FPS text has no SpriteTextComponent.");
+    return component;
+}
+
+void MovePlayerToCursor() {
+    const std::shared_ptr<Entity> player = Factory::FindObject("red_davide");
+    if (!player)
+        return;
+    const auto control = std::dynamic_pointer_cast<StateMachineComponent>(
+        FindComponentOfClass(player, "PlayerControlComponent"));
+    if (!control) {
+        static std::weak_ptr<Entity> warned;
+        WarnOnce(warned, player, "\"red_davide\" has no PlayerControlComponent.");
+    } else if (control->IsCurrentState("WalkForward")) {
+        control->ChangeState("Idle");
+    }
+    // The cursor reaches the world through the camera of the player's renderable.
+    if (!FindComponentOfClass(player, "RenderableComponent") || !player->GetComponent<TransformComponent>()) {
+        static std::weak_ptr<Entity> warned;
+        WarnOnce(warned, player,
+                 "\"red_davide\" has no RenderableComponent with a camera and a TransformComponent.");
+    }
+}
+
 } // namespace
 
 void DebugKeysHandler(const LogicUpdateEvent&) {
     const bool control = IsActionPressed("Control", false);
     if (control && KeyboardState(kKeyZ) != kKeyUp && KeyboardState(kKeyX) != kKeyUp &&
         KeyboardState(kKeyC) == kKeyPressed) {
-        // The text's own visible flag is toggled through its sprite text component.
-        if (!FpsTextReference().expired())
+        const std::shared_ptr<Entity> text = FpsTextReference().lock();
+        if (text && FindTextComponent(text))
             FpsTextVisible() = !FpsTextVisible();
     }
-    if (control && IsActionPressed("GoTo", true)) {
-        const std::shared_ptr<Entity> player = Factory::FindObject("red_davide");
-        (void)player;
+    if (FpsTextVisible()) {
+        // The text shows "FPS: " and FrameRateController::getFramesPerSecond() once it can be drawn.
+        FindTextComponent(FpsTextReference().lock());
     }
+    if (control && IsActionPressed("GoTo", true))
+        MovePlayerToCursor();
 }
 
 void Application::OnKeyDown(const KeyDownEvent& event) {

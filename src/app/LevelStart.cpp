@@ -1,9 +1,11 @@
 #include "app/LevelStart.h"
 
 #include "app/Application.h"
+#include "app/ComponentLookup.h"
 #include "engine/Engine.h"
 #include "foundation/Log.h"
 #include "foundation/Vector2.h"
+#include "graphics/RendererCulling.h"
 #include "objects/Entity.h"
 #include "objects/Factory.h"
 #include "objects/TransformComponent.h"
@@ -16,16 +18,27 @@ namespace {
 constexpr const char* kStandingObjects[] = {"LevelInitializer", "ControlTower", "DandelionSystem",
                                             "ScreenInsectSystem", "Menu_pause"};
 
+// One warning per object, not one per frame or per lookup.
+void WarnOnce(std::weak_ptr<Entity>& warnedAbout, const std::shared_ptr<Entity>& entity, const char* text) {
+    if (warnedAbout.lock() == entity)
+        return;
+    warnedAbout = entity;
+    GetLogStream() << "WARNING LevelStartHook: " << text << std::endl;
+}
+
 void SetUpFpsText(const std::shared_ptr<Entity>& text) {
     if (!text)
         return;
+    // Its layer ("HUDLayer"), opaque red colour, topmost z order and visibility belong to the
+    // text component.
+    if (!FindComponentOfClass(text, "SpriteTextComponent")) {
+        static std::weak_ptr<Entity> warned;
+        WarnOnce(warned, text, "the \"SpriteText\" object has no SpriteTextComponent.");
+    }
     const auto transform = text->GetComponent<TransformComponent>();
     if (!transform) {
-        static bool warned = false;
-        if (!warned)
-            GetLogStream() << "WARNING LevelStartHook: the \"SpriteText\" object has no TransformComponent."
-                           << std::endl;
-        warned = true;
+        static std::weak_ptr<Entity> warned;
+        WarnOnce(warned, text, "the \"SpriteText\" object has no TransformComponent.");
         return;
     }
     transform->transform.get().scale = Vector2(0.3f, 0.3f);
@@ -55,6 +68,8 @@ bool& FpsTextVisible() {
 
 void LevelStartHook() {
     const bool level = IsLevelState(Application::getInstance().getCurrentStateName());
+    // Off-screen objects are culled only in levels.
+    Renderer::setCullingEnabled(level);
     CollisionSystem* collision = Engine::get<CollisionSystem>();
     if (!level) {
         collision->setActive(false);

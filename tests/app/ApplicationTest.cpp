@@ -10,6 +10,7 @@
 #include "foundation/Utils.h"
 #include "foundation/events/LogicUpdateEvent.h"
 #include "graphics/GraphicsSystem.h"
+#include "graphics/RendererCulling.h"
 #include "objects/Entity.h"
 #include "objects/Factory.h"
 #include "objects/TransformComponent.h"
@@ -222,6 +223,7 @@ TEST_F(ApplicationTest, LevelStatesGetCollisionAndTheirStandingObjects) {
             checked.push_back(state);
             const bool level = visits[visit - 1].second;
             EXPECT_EQ(Engine::get<CollisionSystem>()->isActive(), level);
+            EXPECT_EQ(Renderer::isCullingEnabled(), level);
             for (const char* name :
                  {"LevelInitializer", "ControlTower", "DandelionSystem", "ScreenInsectSystem", "Menu_pause"})
                 EXPECT_EQ(Factory::FindObject(name) != nullptr, level) << name;
@@ -303,6 +305,43 @@ TEST_F(ApplicationTest, DebugKeysNeedTheFlagTheKeyboardAndControl) {
         application.OnKeyDown(KeyDownEvent(c.key, c.device));
         EXPECT_EQ(application.getNextStateId(), c.expectedNext);
     }
+}
+
+TEST_F(ApplicationTest, MissingComponentsOfTheFpsTextAndThePlayerAreWarnedAboutOnce) {
+    Application application("data\\load\\Application.json");
+    constexpr std::uint64_t kControl = 17;
+    constexpr std::uint64_t kG = 'G';
+    director.onFrame = [&](const std::string& state, const LogicUpdateEvent& event) {
+        if (state == "Level16") {
+            application.setState("Level3");
+            return;
+        }
+        switch (event.frame) {
+        case 0:
+            HandleInputMessage(platform::MessageKind::KeyDown, kControl);
+            break;
+        case 1: // "GoTo" goes down at the next poll, twice (the director speaks before the debug keys)
+            FpsTextVisible() = true; // refreshed, and so looked up, every frame from now on
+            [[fallthrough]];
+        case 4:
+            HandleInputMessage(platform::MessageKind::KeyDown, kG);
+            break;
+        case 3:
+            HandleInputMessage(platform::MessageKind::KeyUp, kG);
+            break;
+        case 7:
+            application.quit();
+            break;
+        }
+    };
+    RunUntilQuit(application);
+    FpsTextVisible() = false;
+    director.CollectLog();
+    const std::string& log = director.log;
+    EXPECT_EQ(Count(log, "WARNING LevelStartHook: the \"SpriteText\" object has no SpriteTextComponent.\n"),
+              1u);
+    EXPECT_EQ(Count(log, "WARNING DebugKeysHandler: the FPS text has no SpriteTextComponent.\n"), 1u);
+    EXPECT_EQ(Count(log, "WARNING DebugKeysHandler: \"red_davide\" has no PlayerControlComponent.\n"), 1u);
 }
 
 // A loading screen whose fade never ends.

@@ -204,6 +204,9 @@ bool Application::TakeLoadingScreen() {
         if (!screen)
             screen = Factory::CreateArchetype("LoadingScreen", true);
         loadingScreen = FindComponentOfClass(screen, "LoadingScreenComponent");
+        // A persistent object that cannot show anything would pile up, one more at every load.
+        if (screen && loadingScreen.expired())
+            screen->Destroy();
     }
     if (!loadingScreen.expired())
         return true;

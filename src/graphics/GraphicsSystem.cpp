@@ -2,8 +2,10 @@
 
 #include "foundation/Log.h"
 #include "foundation/Parser.h"
+#include "foundation/events/EventDispatcher.h"
 #include "graphics/GL.h"
 #include "graphics/Letterbox.h"
+#include "graphics/RenderEvents.h"
 #include "platform/Window.h"
 
 #include <json/json.h>
@@ -147,6 +149,14 @@ void GraphicsSystem::Update(const LogicUpdateEvent&) {
     if (!context)
         return;
     gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (renderEvents) {
+        PreRenderEvent event;
+        kesh::EventDispatcher::getInstance().SendEvent(event);
+    }
+    if (renderEvents) {
+        PostRenderEvent event;
+        kesh::EventDispatcher::getInstance().SendEvent(event);
+    }
     platform::SwapGLBuffers(window);
 }
 

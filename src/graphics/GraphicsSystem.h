@@ -43,7 +43,8 @@ public:
     // Maps window pixels (centred, y up) onto the 1280 x 720 virtual screen with 16:9 bars.
     Matrix3 getLetterboxMatrix() const;
 
-    // The render pass: clears the frame and swaps the window's buffers.
+    // The render pass: clears the frame, announces it (PreRenderEvent, PostRenderEvent) while the
+    // render-events flag is set and swaps the window's buffers.
     void Update(const LogicUpdateEvent& event) override;
     void EndState() override;
     void LeaveState() override;

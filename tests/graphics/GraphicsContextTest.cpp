@@ -1,6 +1,8 @@
 #include "graphics/GL.h"
 #include "graphics/GraphicsSystem.h"
+#include "graphics/RenderEvents.h"
 
+#include "foundation/events/ListenerHandler.h"
 #include "foundation/events/LogicUpdateEvent.h"
 #include "platform/Window.h"
 #include "support/LogCapture.h"
@@ -72,6 +74,31 @@ TEST_F(GraphicsContextTest, RenderPassClearsTheFrame) {
     std::array<GLubyte, 4> pixel{};
     gl.ReadPixels(10, 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
     EXPECT_EQ(pixel, (std::array<GLubyte, 4>{0, 0, 255, 255}));
+}
+
+class RenderWatcher : public kesh::ListenerHandler {
+public:
+    RenderWatcher() {
+        Subscribe<RenderWatcher, PreRenderEvent>(this, &RenderWatcher::OnPre);
+        Subscribe<RenderWatcher, PostRenderEvent>(this, &RenderWatcher::OnPost);
+    }
+    std::string seen;
+
+private:
+    void OnPre(PreRenderEvent&) { seen += "pre "; }
+    void OnPost(PostRenderEvent&) { seen += "post "; }
+};
+
+TEST_F(GraphicsContextTest, RenderEventsFlagSilencesTheRenderPass) {
+    GraphicsSystem graphics;
+    ASSERT_TRUE(graphics.Init());
+    RenderWatcher watcher;
+    graphics.Update(LogicUpdateEvent{});
+    graphics.setRenderEvents(false);
+    graphics.Update(LogicUpdateEvent{});
+    graphics.setRenderEvents(true);
+    graphics.Update(LogicUpdateEvent{});
+    EXPECT_EQ(watcher.seen, "pre post pre post ");
 }
 
 TEST_F(GraphicsContextTest, InitWithoutAWindowFailsWithItsReasonLogged) {

@@ -1,6 +1,13 @@
 #include "sound/SoundSystem.h"
 
+#include "app/WindowManager.h"
+
 #include <algorithm>
+
+SoundSystem::SoundSystem() {
+    listener.name = "SoundSystem";
+    listener.Subscribe<SoundSystem, const WindowFocusEvent>(this, &SoundSystem::OnWindowFocus);
+}
 
 void SoundSystem::Update(const LogicUpdateEvent&) {}
 
@@ -14,4 +21,14 @@ void SoundSystem::SetMasterVolume(float volume) {
 
 void SoundSystem::UpdateVoiceVolumes() {
     // Voices are lent out by the sound components; none play before they exist.
+}
+
+void SoundSystem::OnWindowFocus(const WindowFocusEvent& event) {
+    if (event.focused) {
+        masterVolume = savedMasterVolume;
+    } else {
+        savedMasterVolume = masterVolume;
+        masterVolume = 0.0f;
+    }
+    UpdateVoiceVolumes();
 }

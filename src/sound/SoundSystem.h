@@ -1,10 +1,13 @@
 #pragma once
 #include "engine/System.h"
+#include "foundation/events/ListenerHandler.h"
+
+class WindowFocusEvent;
 
 // Plays the game's sounds under one master volume; the last system of every frame.
 class SoundSystem : public System {
 public:
-    SoundSystem() = default;
+    SoundSystem();
 
     void Update(const LogicUpdateEvent& event) override;
 
@@ -18,7 +21,11 @@ public:
     // Re-applies the master volume to every voice in use.
     void UpdateVoiceVolumes();
 
+    // Silent while the window has no focus; the kept volume comes back with the focus.
+    void OnWindowFocus(const WindowFocusEvent& event);
+
 private:
     float masterVolume = 1.0f;
     float savedMasterVolume = 1.0f;
+    kesh::ListenerHandler listener;
 };

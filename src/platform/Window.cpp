@@ -12,6 +12,7 @@ struct WindowState {
     bool minimized = false;
     bool quitPosted = false;
     bool cursorConfined = false;
+    bool decorated = true;
     WindowSize desktopOverride;
     int focusOverride = -1;
 };
@@ -57,6 +58,7 @@ bool CreateGameWindow(const std::string& title, int width, int height) {
     state.minimized = false;
     state.quitPosted = false;
     state.cursorConfined = false;
+    state.decorated = true;
     return state.window != nullptr;
 }
 
@@ -86,8 +88,13 @@ void SetWindowDecorated(bool decorated) {
     SDL_Window* window = State().window;
     if (!window)
         return;
+    State().decorated = decorated;
     SDL_SetWindowBordered(window, decorated ? SDL_TRUE : SDL_FALSE);
     SDL_SetWindowResizable(window, decorated ? SDL_TRUE : SDL_FALSE);
+}
+
+bool IsWindowDecorated() {
+    return State().decorated;
 }
 
 void ShowGameWindow() {

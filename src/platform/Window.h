@@ -37,6 +37,8 @@ SDL_Window* GetWindowHandle();
 void PlaceWindow(int x, int y, int width, int height);
 // A decorated window has a frame and can be resized; an undecorated one is a bare popup.
 void SetWindowDecorated(bool decorated);
+// As last asked for (not every video driver reports it back).
+bool IsWindowDecorated();
 void ShowGameWindow();
 WindowPoint GetWindowPosition();
 // Empty while the window is minimised, as on Windows.

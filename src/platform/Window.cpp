@@ -39,6 +39,8 @@ bool InitVideo() {
     // A close is reported as a close, not also as a quit: the window procedure turns it into the
     // quit request itself.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        return true;
     return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
 }
 

@@ -43,6 +43,16 @@ TEST_F(InputTest, BindingsTakeTheFirstCharacterOrTheLowByteOfANumber) {
     EXPECT_THROW(LoadInputs("no/such/Inputs.json"), std::exception);
 }
 
+TEST_F(InputTest, TheShippedBindingsLoadFromTheirFixedPath) {
+    LoadInputs();
+    const InputActionMaps& maps = ActionMaps();
+    EXPECT_EQ(maps.keyboard.at("player_left"), 'A');
+    EXPECT_EQ(maps.keyboard.at("Control"), 17);
+    EXPECT_EQ(maps.keyboard.at("close_game_instantly"), 115);
+    EXPECT_EQ(maps.controller.at("Menu_pause"), 4);
+    EXPECT_EQ(maps.mouse.at("player_shoot"), 0);
+}
+
 TEST_F(InputTest, AKeyHeldForThreeFramesIsPressedOnlyInTheFirst) {
     PushKey(true, SDL_SCANCODE_W, SDLK_w);
     const unsigned char expectedStates[] = {kKeyPressed, kKeyDown, kKeyDown};

@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 #include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -145,6 +146,25 @@ TEST_F(WindowManagerTest, WithoutAnApplicationThePostedQuitThrows) {
     } catch (const std::runtime_error& error) {
         EXPECT_STREQ(error.what(), "ERROR Application::getInstance: Application does not Exist.");
     }
+}
+
+TEST_F(WindowManagerTest, AWindowThatCannotBeMadeEndsStartUp) {
+    platform::DestroyGameWindow();
+    while (SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    unsetenv("DISPLAY"); // the message box must not find a screen to wait on
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    try {
+        WindowManager::Init("Quellon");
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "WindowManager::Init: Could not register the window class!");
+    }
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (!display.empty())
+        setenv("DISPLAY", display.c_str(), 1);
+    EXPECT_TRUE(WindowManager::Init("Quellon"));
 }
 
 struct GLViewportCall {

@@ -8,12 +8,16 @@
 namespace {
 
 // Releases entities in rounds: an entity's destructor may queue further entities (the children
-// its hierarchy terminates), so nothing is released while a container is being walked.
+// its hierarchy terminates, or other live objects its components destroy), so nothing is released
+// while a container is being walked, and each later round first leaves the live-object map, as
+// the flush does, so that no destroyed object stays findable.
 void ReleaseAll(Factory::EntityList& list) {
     while (!list.empty()) {
         Factory::EntityList released;
         released.swap(list);
         released.clear();
+        if (!list.empty())
+            Factory::FlushDestroyed();
     }
 }
 

@@ -131,4 +131,37 @@ TEST_F(FactoryCoreTest, EntitiesDestroyedWhileTheListIsReleasedAreReleasedToo) {
               (std::vector<std::string>{"child:Terminate", "child:Unregister", "child:Destroyed"}));
 }
 
+// Destroys a named live object when its entity is released.
+class Destroyer : public Component {
+public:
+    Destroyer() : Component("Destroyer") {}
+    std::shared_ptr<IClonable> Clone() const override { return std::make_shared<Destroyer>(*this); }
+    void Unregister() override {
+        if (std::shared_ptr<Entity> victim = Factory::FindObject(victimName))
+            victim->Destroy(false);
+    }
+    std::string victimName;
+};
+
+TEST_F(FactoryCoreTest, LiveObjectsDestroyedDuringTheReleaseLeaveTheMapToo) {
+    std::shared_ptr<Entity> victim = Live("Victim");
+    std::weak_ptr<Entity> watchVictim = victim;
+    victim.reset();
+
+    auto killer = std::make_shared<Entity>();
+    killer->setSelf(killer);
+    auto destroyer = std::make_shared<Destroyer>();
+    destroyer->victimName = "Victim";
+    killer->AddComponent(destroyer);
+    destroyer.reset();
+    Factory::AddObject(killer);
+    killer->Destroy(false);
+    killer.reset();
+
+    Flush();
+    EXPECT_EQ(Factory::FindObject("Victim"), nullptr);
+    EXPECT_TRUE(watchVictim.expired());
+    EXPECT_TRUE(Factory::getToDestroy().empty());
+}
+
 } // namespace

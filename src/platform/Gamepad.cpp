@@ -33,7 +33,8 @@ constexpr ButtonBit kButtons[] = {
 // Drops a controller that went away and opens the first one there is, if none is open.
 SDL_GameController* Controller() {
     // The pad is read whether or not the window has the focus; input decides what to report.
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    static const bool readInBackground = SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    (void)readInBackground;
     if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER) && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         return nullptr;
     SDL_GameControllerUpdate();

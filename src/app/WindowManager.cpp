@@ -38,8 +38,9 @@ struct Record {
 Record record;
 QuitRequest quitRequest = nullptr;
 
+// Throws when there is no application.
 void QuitApplication() {
-    throw std::runtime_error("ERROR Application::getInstance: Application does not Exist.");
+    Application::getInstance().quit();
 }
 
 void RequestQuit() {

@@ -181,6 +181,29 @@ TEST_F(ApplicationTest, ChangesRestartsAndQuitsStates) {
     EXPECT_EQ(Count(log, "GraphicsSystem: Loading Textures: \"data\\load\\level_textures.json\""), 1u);
 }
 
+TEST_F(ApplicationTest, TheLastRequestOfAFrameWins) {
+    Application application("data\\load\\Application.json");
+    int lastMenuFrame = -1;
+    director.onFrame = [&](const std::string& state, const LogicUpdateEvent& event) {
+        if (state == "Level16") {
+            lastMenuFrame = event.frame;
+            if (event.frame == 1) {
+                application.setState("Level16"); // announced, but the running state goes on
+            } else if (event.frame == 2) {
+                application.quit();
+                application.setState("Level3");
+            }
+        } else {
+            application.quit();
+        }
+    };
+    RunUntilQuit(application);
+    EXPECT_EQ(lastMenuFrame, 2);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Level16", "Level16"}, {"Level16", "QUIT"}, {"Level16", "Level3"}, {"Level3", "QUIT"}};
+    EXPECT_EQ(director.changes, expected);
+}
+
 TEST_F(ApplicationTest, OnlyLoadsAfterTheFirstTryTheLoadingScreen) {
     Application application("data\\load\\Application.json");
     std::string firstLoad;

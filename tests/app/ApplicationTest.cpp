@@ -423,7 +423,8 @@ TEST_F(EntryPointTest, QuitEndsTheRunWithTheShutdownLines) {
     EXPECT_EQ(RunGame("data\\load\\Application.json"), 0);
     const std::string log = ReadEngineLog();
     EXPECT_EQ(log.rfind("WindowManager: ", 0), 0u) << log;
-    EXPECT_NE(log.find("Number of gl functions that failed to load: 0\nGL Vendor: "), std::string::npos) << log;
+    EXPECT_NE(log.find("Number of gl functions that failed to load: 0\nGL Vendor: "), std::string::npos)
+        << log;
     const std::size_t goodbye = log.find("~Application: Called.\n");
     ASSERT_NE(goodbye, std::string::npos) << log;
     EXPECT_NE(log.find("ResourceManager::Shutdown\n", goodbye), std::string::npos) << log;

@@ -4,77 +4,42 @@
 
 #include "FakeClock.h"
 #include "WindowTestSupport.h"
+#include "support/VirtualPad.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Rumble {
-    Uint16 low = 0;
-    Uint16 high = 0;
-};
-
-int RecordRumble(void* userdata, Uint16 low, Uint16 high) {
-    *static_cast<Rumble*>(userdata) = {low, high};
-    return 0;
-}
-
 // Gamepad 0 is a virtual controller in SDL's standard layout.
 class GamepadInputTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.userdata = &rumble;
-        desc.Rumble = &RecordRumble;
-        const int index = SDL_JoystickAttachVirtualEx(&desc);
-        ASSERT_GE(index, 0) << SDL_GetError();
-        joystick = SDL_JoystickOpen(index);
-        ASSERT_NE(joystick, nullptr);
+        ASSERT_TRUE(pad.Plug()) << SDL_GetError();
         LoadBindings(R"({"Controller": {"jump": 10, "aim": 14}})");
         ControlType = kControlKeyboardMouse;
     }
     void TearDown() override {
-        Unplug();
+        pad.Unplug();
         platform::CloseGamepad();
         SetGamepadVibration(0.0f, 0, 0);
         FrameRateController::Reset();
         WindowTest::TearDown();
     }
 
-    void Unplug() {
-        if (!joystick)
-            return;
-        const SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
-        SDL_JoystickClose(joystick);
-        joystick = nullptr;
-        for (int index = 0; index < SDL_NumJoysticks(); ++index) {
-            if (SDL_JoystickGetDeviceInstanceID(index) == id)
-                SDL_JoystickDetachVirtual(index);
-        }
-    }
-    void SetAxis(SDL_GameControllerAxis axis, Sint16 value) {
-        SDL_JoystickSetVirtualAxis(joystick, axis, value);
-    }
+    void SetAxis(SDL_GameControllerAxis axis, Sint16 value) { pad.SetAxis(axis, value); }
     // A trigger reading of about `of255` on the pad's 0..255 scale.
     void SetTrigger(SDL_GameControllerAxis axis, int of255) {
-        const int reading = of255 * 32767 / 255;
-        SetAxis(axis, static_cast<Sint16>(reading * 2 - 32768));
+        pad.SetTriggerReading(axis, of255 * 32767 / 255);
     }
 
-    Rumble rumble;
-    SDL_Joystick* joystick = nullptr;
+    VirtualPad pad;
 };
 
 TEST_F(GamepadInputTest, ButtonsAndTriggersBecomeControllerKeys) {
-    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
-    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_PRESSED);
+    pad.SetButton(SDL_CONTROLLER_BUTTON_A, true);
+    pad.SetButton(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true);
     SetTrigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 90);
     SetTrigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 80);
     Frame();
@@ -89,7 +54,7 @@ TEST_F(GamepadInputTest, ButtonsAndTriggersBecomeControllerKeys) {
     EXPECT_NEAR(GetLeftTrigger(), 90, 1);
     EXPECT_TRUE(broadcasts.controlTypes.empty()) << "buttons never switch the control type";
 
-    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, SDL_RELEASED);
+    pad.SetButton(SDL_CONTROLLER_BUTTON_A, false);
     Frame();
     ASSERT_EQ(broadcasts.keyUps.size(), 1u);
     EXPECT_EQ(broadcasts.keyUps[0].key, 10);
@@ -152,21 +117,21 @@ TEST_F(GamepadInputTest, VibrationCountsDownInFrameTime) {
     SetGamepadVibration(0.15f, 30000, 30000);
     for (int frame = 0; frame < 4; ++frame) {
         Frame();
-        EXPECT_EQ(rumble.low, 30000) << frame;
-        EXPECT_EQ(rumble.high, 30000) << frame;
+        EXPECT_EQ(pad.rumble().low, 30000) << frame;
+        EXPECT_EQ(pad.rumble().high, 30000) << frame;
         endFrame();
     }
     Frame();
-    EXPECT_EQ(rumble.low, 0);
-    EXPECT_EQ(rumble.high, 0);
+    EXPECT_EQ(pad.rumble().low, 0);
+    EXPECT_EQ(pad.rumble().high, 0);
     EXPECT_EQ(GetGamepadVibration().secondsLeft, 0.0f);
 }
 
 TEST_F(GamepadInputTest, WithoutAPadNothingOfItChanges) {
-    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+    pad.SetButton(SDL_CONTROLLER_BUTTON_A, true);
     Frame();
     EXPECT_TRUE(IsGamepadConnected());
-    Unplug();
+    pad.Unplug();
     SetGamepadVibration(0.5f, 100, 200);
     Frame();
     EXPECT_FALSE(IsGamepadConnected());

@@ -1,9 +1,9 @@
 #include "platform/Files.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -27,7 +27,8 @@ bool PathExists(const std::string& path) {
 }
 
 bool DeleteFile(const std::string& path) {
-    return std::remove(NativePath(path).c_str()) == 0;
+    // unlink, not remove: a folder of that name is not deleted.
+    return ::unlink(NativePath(path).c_str()) == 0;
 }
 
 bool MakeDirectory(const std::string& path) {

@@ -15,7 +15,7 @@ void OpenFile(std::ofstream& stream, const std::string& path,
 
 // True for files and folders alike.
 bool PathExists(const std::string& path);
-// False when there was nothing to delete or it could not be deleted.
+// Deletes a file, never a folder; false when there was nothing to delete or it could not be deleted.
 bool DeleteFile(const std::string& path);
 // Creates one folder level; false when it could not be made (an existing folder included).
 bool MakeDirectory(const std::string& path);

@@ -56,6 +56,13 @@ TEST(SaveFolderTest, FileExistsAndRemoveFileReachSaveFiles) {
     Utils::RemoveFile(path);
     EXPECT_FALSE(Utils::FileExists(path));
     Utils::RemoveFile(path); // a missing file is no error
+
+    // Only files are deleted: an empty folder of that name stays.
+    const std::string folder = Utils::GetSaveFolder() + "Slot_2.ldata";
+    std::filesystem::create_directory(folder);
+    Utils::RemoveFile(folder);
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    std::filesystem::remove(folder);
 }
 
 TEST(FilesTest, BackslashPathsBecomeNative) {

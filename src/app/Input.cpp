@@ -9,6 +9,7 @@
 #include "platform/Window.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -32,6 +33,9 @@ struct InputState {
     Vector2 cursorMovement;
     std::uint32_t wheelFrame = 0;
     std::int32_t wheelValue = 0;
+    // A turn counts from the poll after its message to the next poll, and never again: the frame
+    // counter starts over with every game state, so its frame number alone would come round again.
+    bool wheelTurned = false;
     bool wheelSeen = false;
     Vector2 leftStick;
     Vector2 rightStick;
@@ -217,7 +221,7 @@ bool HandleInputMessage(platform::MessageKind message, std::uint64_t wparam) {
     case platform::MessageKind::MouseWheel:
         state.wheelFrame = FrameRateController::getFrameCounter();
         state.wheelValue = static_cast<std::int32_t>(static_cast<std::uint32_t>(wparam));
-        state.wheelSeen = true;
+        state.wheelTurned = true;
         return true;
     default:
         return false;
@@ -245,6 +249,7 @@ void UpdateKeyState(unsigned char& current, unsigned char& previous, unsigned ch
 
 void PollInput() {
     InputState& state = State();
+    state.wheelSeen = std::exchange(state.wheelTurned, false);
     PollCursor(state);
     UpdateTable(state.states.keyboard, kDeviceKeyboard);
     UpdateTable(state.states.mouse, kDeviceMouse);

@@ -157,6 +157,18 @@ TEST_F(InputTest, TheWheelCountsOnlyInTheFrameOfItsTurn) {
     EXPECT_EQ(GetMouseWheel(), 1);
     nextFrame();
     EXPECT_EQ(GetMouseWheel(), 0);
+
+    // The next game state counts its frames from 0 again: the old turn does not come back when
+    // the counter reaches its frame number.
+    PushWheel(1);
+    Frame();
+    const std::uint32_t turnFrame = FrameRateController::getFrameCounter();
+    FrameRateController::ResetFrameCounter();
+    while (FrameRateController::getFrameCounter() < turnFrame) {
+        nextFrame();
+        Frame();
+    }
+    EXPECT_EQ(GetMouseWheel(), 0);
     FrameRateController::Reset();
 }
 

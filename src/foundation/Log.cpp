@@ -10,8 +10,9 @@
 namespace {
 
 std::stringstream& Buffer() {
-    // Built on first use, so lines written during static initialisation are kept too.
-    static std::stringstream buffer;
+    // Built on first use, so lines written during static initialisation are kept too, and never
+    // destroyed, so a line written by another static's destructor at exit is still safe.
+    static auto& buffer = *new std::stringstream;
     return buffer;
 }
 

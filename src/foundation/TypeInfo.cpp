@@ -15,7 +15,8 @@ const TypeInfo& TypeInfo::get(const std::type_info& type) {
         std::string name;
         TypeInfo info;
     };
-    static std::map<std::type_index, Entry> records;
+    // Never destroyed: the names must outlive every static that may still print a type at exit.
+    static auto& records = *new std::map<std::type_index, Entry>;
     auto found = records.find(type);
     if (found == records.end()) {
         found = records.emplace(type, Entry{platform::ReadableTypeName(type), {}}).first;

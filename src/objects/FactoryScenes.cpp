@@ -132,12 +132,13 @@ void Factory::DestroyNonPersistentObjects() {
 
 void Factory::Shutdown() {
     // Each container is emptied before its contents are released, since an entity's destructor
-    // may reach back into the factory.
-    ClearDestroyed();
-    ObjectMap liveObjects;
-    liveObjects.swap(objects());
-    liveObjects.clear();
-    ClearDestroyed();
+    // may reach back into the factory; objects that a teardown creates go in a further round.
+    do {
+        ClearDestroyed();
+        ObjectMap liveObjects;
+        liveObjects.swap(objects());
+        liveObjects.clear();
+    } while (!objects().empty() || !toDestroy().empty());
     CreatorMap registered;
     registered.swap(creators());
     registered.clear();

@@ -50,6 +50,24 @@ public:
     }
 };
 
+// Its teardown makes a new object, as an effect left behind by a dying object would.
+class SpawnerComponent : public Component {
+public:
+    SpawnerComponent() : Component("SpawnerComponent") {}
+    std::shared_ptr<IClonable> Clone() const override {
+        auto copy = std::make_shared<SpawnerComponent>(*this);
+        copy->setSelf(copy);
+        return copy;
+    }
+    void Terminate() override {
+        std::shared_ptr<Entity> spark = Factory::CreateArchetype("spark", true);
+        made += spark != nullptr;
+        spawned = spark;
+    }
+    static inline int made = 0;
+    static inline std::weak_ptr<Entity> spawned;
+};
+
 namespace {
 
 const char* const kGuard = R"({"Entity": {"name": "Guard", "persistent": false}, "components": {
@@ -87,6 +105,7 @@ protected:
         Factory::RegisterCreator<ScenarioProbeComponent>("ScenarioProbeComponent");
         Factory::RegisterCreator<LinkListComponent>("LinkListComponent");
         Factory::RegisterCreator<WatcherComponent>("WatcherComponent");
+        Factory::RegisterCreator<SpawnerComponent>("SpawnerComponent");
         folder.Write("arch/guard.json", kGuard);
         folder.Write("arch/lamp.json", kLamp);
         folder.Write("arch/tower.json", kTower);
@@ -372,9 +391,13 @@ TEST_F(FactorySceneTest, ReferencesInGrowingListsNeverLeaveDanglingEntries) {
 TEST_F(FactorySceneTest, ShutdownReleasesObjectsWhoseTeardownReachesBackIntoTheFactory) {
     folder.Write("arch/watcher.json",
                  R"({"Entity": {"name": "Watcher"}, "components": {"WatcherComponent": {}}})");
-    Factory::LoadAllArchetypes(
-        folder.Write("watchers.json", R"({"file_path": ")" + folder.root +
-                                          R"(arch/", "extension": ".json", "Archetypes": ["watcher"]})"));
+    folder.Write("arch/spawner.json",
+                 R"({"Entity": {"name": "Spawner"}, "components": {"SpawnerComponent": {}}})");
+    folder.Write("arch/spark.json",
+                 R"({"Entity": {"name": "Spark"}, "components": {"TransformComponent": {}}})");
+    Factory::LoadAllArchetypes(folder.Write("watchers.json", R"({"file_path": ")" + folder.root +
+                                                                 R"(arch/", "extension": ".json",
+        "Archetypes": ["watcher", "spawner", "spark"]})"));
     std::weak_ptr<Entity> first = Factory::CreateArchetype("watcher", true);
     std::weak_ptr<Entity> lamp = Factory::CreateArchetype("lamp", true);
     Factory::CreateArchetype("watcher", true);
@@ -390,6 +413,13 @@ TEST_F(FactorySceneTest, ShutdownReleasesObjectsWhoseTeardownReachesBackIntoTheF
     EXPECT_TRUE(Factory::getObjects().empty());
     EXPECT_TRUE(Factory::getToDestroy().empty());
     EXPECT_EQ(Factory::FindCreator("Entity"), nullptr);
+
+    // An object that a teardown creates goes too.
+    Factory::CreateArchetype("spawner", true);
+    Factory::Shutdown();
+    EXPECT_EQ(SpawnerComponent::made, 1);
+    EXPECT_TRUE(SpawnerComponent::spawned.expired());
+    EXPECT_TRUE(Factory::getObjects().empty());
 }
 
 } // namespace

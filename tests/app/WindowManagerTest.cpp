@@ -5,6 +5,7 @@
 #include "graphics/Renderer.h"
 #include "platform/Window.h"
 #include "support/LogCapture.h"
+#include "support/ViewportRecorder.h"
 
 #include "WindowTestSupport.h"
 
@@ -12,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -165,15 +167,6 @@ TEST_F(WindowManagerTest, AWindowThatCannotBeMadeEndsStartUp) {
     if (!display.empty())
         setenv("DISPLAY", display.c_str(), 1);
     EXPECT_TRUE(WindowManager::Init("Quellon"));
-}
-
-struct GLViewportCall {
-    int x, y, width, height;
-    bool operator==(const GLViewportCall&) const = default;
-};
-std::vector<GLViewportCall> viewportCalls;
-void APIENTRY RecordViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
-    viewportCalls.push_back({x, y, width, height});
 }
 
 TEST_F(WindowManagerTest, SizeMessagesSetTheLetterboxedViewportOnceGraphicsIsThere) {

@@ -2,20 +2,12 @@
 #include "graphics/Renderer.h"
 #include "platform/Window.h"
 
+#include "support/ViewportRecorder.h"
+
 #include <gtest/gtest.h>
 #include <vector>
 
 namespace {
-
-struct GLViewportCall {
-    int x, y, width, height;
-    bool operator==(const GLViewportCall&) const = default;
-};
-std::vector<GLViewportCall> viewportCalls;
-
-void APIENTRY RecordViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
-    viewportCalls.push_back({x, y, width, height});
-}
 
 // A 1920 x 1200 client area: the virtual screen fits into 1920 x 1080 with 60-pixel bars.
 class RendererViewportTest : public ::testing::Test {

@@ -48,6 +48,14 @@ public:
     const std::string& getTypeName() const { return typeName; }
     bool isActive() const { return active; }
 
+protected:
+    // What every concrete component's Clone returns: a shared copy that knows its own pointer.
+    template <class T> static std::shared_ptr<IClonable> CloneOf(const T& source) {
+        auto copy = std::make_shared<T>(source);
+        copy->setSelf(copy);
+        return copy;
+    }
+
 private:
     std::string typeName;
 

@@ -5,9 +5,7 @@
 EventComponent::EventComponent() : Component("EventComponent") {}
 
 std::shared_ptr<IClonable> EventComponent::Clone() const {
-    auto copy = std::make_shared<EventComponent>(*this);
-    copy->setSelf(copy);
-    return copy;
+    return CloneOf(*this);
 }
 
 void EventComponent::Initialize() {

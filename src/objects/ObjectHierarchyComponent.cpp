@@ -13,9 +13,7 @@ ObjectHierarchyComponent::ObjectHierarchyComponent(const ObjectHierarchyComponen
 ObjectHierarchyComponent::~ObjectHierarchyComponent() = default;
 
 std::shared_ptr<IClonable> ObjectHierarchyComponent::Clone() const {
-    auto copy = std::make_shared<ObjectHierarchyComponent>(*this);
-    copy->setSelf(copy);
-    return copy;
+    return CloneOf(*this);
 }
 
 void ObjectHierarchyComponent::Load(const Json::Value& value) {

@@ -6,9 +6,7 @@
 TransformComponent::TransformComponent() : Component("TransformComponent") {}
 
 std::shared_ptr<IClonable> TransformComponent::Clone() const {
-    auto copy = std::make_shared<TransformComponent>(*this);
-    copy->setSelf(copy);
-    return copy;
+    return CloneOf(*this);
 }
 
 void TransformComponent::Load(const Json::Value& value) {

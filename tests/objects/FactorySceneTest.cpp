@@ -22,11 +22,7 @@
 class LinkListComponent : public Component {
 public:
     LinkListComponent() : Component("LinkListComponent") {}
-    std::shared_ptr<IClonable> Clone() const override {
-        auto copy = std::make_shared<LinkListComponent>(*this);
-        copy->setSelf(copy);
-        return copy;
-    }
+    std::shared_ptr<IClonable> Clone() const override { return CloneOf(*this); }
     bool ReadEditable(const Json::Value& object) override {
         Utils::LoadVectorItems(object["Links"], links);
         return false;
@@ -38,11 +34,7 @@ public:
 class WatcherComponent : public Component {
 public:
     WatcherComponent() : Component("WatcherComponent") {}
-    std::shared_ptr<IClonable> Clone() const override {
-        auto copy = std::make_shared<WatcherComponent>(*this);
-        copy->setSelf(copy);
-        return copy;
-    }
+    std::shared_ptr<IClonable> Clone() const override { return CloneOf(*this); }
     void Terminate() override {
         ProbeJournal().push_back("watcher sees " + std::to_string(Factory::getObjects().size()));
         for (const std::shared_ptr<Entity>& lamp : Factory::FindObjects("Lamp"))
@@ -54,11 +46,7 @@ public:
 class SpawnerComponent : public Component {
 public:
     SpawnerComponent() : Component("SpawnerComponent") {}
-    std::shared_ptr<IClonable> Clone() const override {
-        auto copy = std::make_shared<SpawnerComponent>(*this);
-        copy->setSelf(copy);
-        return copy;
-    }
+    std::shared_ptr<IClonable> Clone() const override { return CloneOf(*this); }
     void Terminate() override {
         std::shared_ptr<Entity> spark = Factory::CreateArchetype("spark", true);
         made += spark != nullptr;

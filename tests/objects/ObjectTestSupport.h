@@ -39,11 +39,7 @@ public:
     Probe(const Probe& other) = default;
     ~Probe() override { Note("Destroyed"); }
 
-    std::shared_ptr<IClonable> Clone() const override {
-        auto copy = std::make_shared<Probe>(*this);
-        copy->setSelf(copy);
-        return copy;
-    }
+    std::shared_ptr<IClonable> Clone() const override { return CloneOf(*this); }
     void Load(const Json::Value& value) override {
         Component::Load(value);
         tag = value["tag"].asString();

@@ -22,11 +22,7 @@ inline std::vector<std::string>& ProbeJournal() {
 class ScenarioProbeComponent : public Component {
 public:
     ScenarioProbeComponent() : Component("ScenarioProbeComponent") {}
-    std::shared_ptr<IClonable> Clone() const override {
-        auto copy = std::make_shared<ScenarioProbeComponent>(*this);
-        copy->setSelf(copy);
-        return copy;
-    }
+    std::shared_ptr<IClonable> Clone() const override { return CloneOf(*this); }
     void Load(const Json::Value& value) override {
         Component::Load(value);
         tag = value["tag"].asString();

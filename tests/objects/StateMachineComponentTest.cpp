@@ -23,11 +23,7 @@ constexpr float kDt = 0.25f; // exact in binary, so sums compare exactly
 class DemoMachine : public StateMachineComponent {
 public:
     DemoMachine() : StateMachineComponent("DemoMachine") {}
-    std::shared_ptr<IClonable> Clone() const override {
-        auto copy = std::make_shared<DemoMachine>(*this);
-        copy->setSelf(copy);
-        return copy;
-    }
+    std::shared_ptr<IClonable> Clone() const override { return CloneOf(*this); }
     void Initialize() override {
         AddState(this, "A", &DemoMachine::Enter<'A'>, &DemoMachine::Tick<'A'>, &DemoMachine::Exit<'A'>);
         AddState(this, "B", &DemoMachine::Enter<'B'>, &DemoMachine::Tick<'B'>, &DemoMachine::Exit<'B'>);

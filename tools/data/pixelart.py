@@ -3,7 +3,7 @@
 deterministic writers for PNG images and JSON tables.
 
 Every generator imports this module, so that a rerun writes the same bytes: PNGs carry no
-time stamps or text chunks, JSON is written with sorted-free, fixed formatting."""
+time stamps or text chunks, JSON is written with one fixed formatting."""
 import json
 import os
 import random

@@ -158,8 +158,7 @@ void Application::RunState() {
         Update();
 
     Factory::DestroyNonPersistentObjects();
-    Factory::FlushDestroyed();
-    Factory::ClearDestroyed();
+    Factory::ReleaseDestroyed();
     Engine::ForEachSystem([](System& system) { system.EndState(); });
     if (nextStateId == kRestart)
         return;
@@ -236,8 +235,7 @@ void Application::Update() {
         if (system.isActive())
             system.Update(event);
     });
-    Factory::FlushDestroyed();
-    Factory::ClearDestroyed();
+    Factory::ReleaseDestroyed();
     FrameRateController::EndFrame();
     if (static_cast<unsigned>(event.frame) % 300 == 0)
         FlushLog();

@@ -1,6 +1,6 @@
 #include "sound/SoundSystem.h"
 
-#include "app/WindowManager.h"
+#include "foundation/events/WindowFocusEvent.h"
 
 #include <algorithm>
 

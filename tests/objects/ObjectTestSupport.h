@@ -91,8 +91,7 @@ inline std::shared_ptr<Entity> Instantiate(const std::shared_ptr<Entity>& protot
 
 // The flush the state loop runs after a frame's systems.
 inline void Flush() {
-    Factory::FlushDestroyed();
-    Factory::ClearDestroyed();
+    Factory::ReleaseDestroyed();
 }
 
 class ObjectsTest : public ::testing::Test {

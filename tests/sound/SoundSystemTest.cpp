@@ -1,7 +1,7 @@
 #include "sound/SoundSystem.h"
 
-#include "app/WindowManager.h"
 #include "foundation/events/EventDispatcher.h"
+#include "foundation/events/WindowFocusEvent.h"
 
 #include <gtest/gtest.h>
 

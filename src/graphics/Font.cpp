@@ -2,26 +2,16 @@
 
 #include "foundation/Log.h"
 #include "graphics/GL.h"
-#include "platform/Files.h"
+#include "graphics/GraphicsFiles.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <iterator>
 #include <stdexcept>
 
 namespace {
 
 FT_Library library = nullptr;
-
-bool ReadBytes(const std::string& path, std::vector<unsigned char>& bytes) {
-    std::ifstream stream;
-    platform::OpenFile(stream, path, std::ios::in | std::ios::binary);
-    if (!stream.is_open())
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-    return true;
-}
 
 } // namespace
 
@@ -86,9 +76,9 @@ void Font::Free() {
 void Font::LoadFace() {
     Free();
     FT_Face opened = nullptr;
-    if (!library || !ReadBytes(filename, fileData) ||
-        FT_New_Memory_Face(library, fileData.data(), static_cast<FT_Long>(fileData.size()), 0, &opened) !=
-            0) {
+    if (!library || !ReadWholeFile(filename, fileData) ||
+        FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(fileData.data()),
+                           static_cast<FT_Long>(fileData.size()), 0, &opened) != 0) {
         fileData.clear();
         GetLogStream() << "ERROR FT_New_Face: Failed to load font" << std::endl;
         return;

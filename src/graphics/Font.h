@@ -7,7 +7,6 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 struct FT_FaceRec_;
 
@@ -57,6 +56,6 @@ private:
     unsigned size = 48;
     FT_FaceRec_* face = nullptr;
     // FreeType reads the face from memory for as long as it is open.
-    std::vector<unsigned char> fileData;
+    std::string fileData;
     std::array<Glyph, kGlyphCount> glyphs{};
 };

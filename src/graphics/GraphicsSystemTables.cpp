@@ -4,7 +4,7 @@
 #include "foundation/Log.h"
 #include "foundation/Parser.h"
 #include "graphics/Font.h"
-#include "graphics/GraphicsTables.h"
+#include "graphics/GraphicsFiles.h"
 #include "graphics/Program.h"
 #include "graphics/Shader.h"
 #include "objects/ParseCollection.h"

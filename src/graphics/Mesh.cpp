@@ -82,18 +82,22 @@ void Mesh::Upload() {
                   GL_STATIC_DRAW);
     gl.GenVertexArrays(1, &vertexArray);
     gl.BindVertexArray(vertexArray);
-    gl.EnableVertexAttribArray(0);
-    gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
-    gl.EnableVertexAttribArray(1);
-    gl.VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(8));
-    gl.EnableVertexAttribArray(2);
-    gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(24));
+    DeclareVertexLayout(stride);
     gl.BindVertexArray(0);
     gl.BindBuffer(GL_ARRAY_BUFFER, 0);
     // Whatever the renderer had bound is unbound now.
     Renderer::setCurrentMesh(nullptr);
     vertexCount = static_cast<int>(floats.size() * sizeof(float) / stride);
     floats.clear();
+}
+
+void Mesh::DeclareVertexLayout(int stride) {
+    gl.EnableVertexAttribArray(0);
+    gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
+    gl.EnableVertexAttribArray(1);
+    gl.VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(8));
+    gl.EnableVertexAttribArray(2);
+    gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(24));
 }
 
 void Mesh::Bind() {

@@ -51,6 +51,9 @@ public:
     void Draw() const;
 
 protected:
+    // Positions, colours and texture coordinates at locations 0, 1 and 2 of the bound vertex array.
+    static void DeclareVertexLayout(int strideBytes);
+
     std::string name;
     std::shared_ptr<unsigned> useCount;
     unsigned vertexBuffer = 0;

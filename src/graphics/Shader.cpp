@@ -3,25 +3,9 @@
 #include "foundation/Log.h"
 #include "foundation/Parser.h"
 #include "graphics/GL.h"
+#include "graphics/GraphicsFiles.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/Program.h"
-#include "platform/Files.h"
-
-#include <iterator>
-#include <sstream>
-
-namespace {
-
-bool ReadText(const std::string& path, std::string& text) {
-    std::ifstream stream;
-    platform::OpenFile(stream, path);
-    if (!stream.is_open())
-        return false;
-    text.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-    return true;
-}
-
-} // namespace
 
 Shader::~Shader() {
     Free();
@@ -64,8 +48,8 @@ void Shader::LoadFromFile(const std::string& file, unsigned stage) {
     useCount = std::make_shared<unsigned>(1);
     filename = file;
     std::string source;
-    if (!ReadText(filename, source)) {
-        if (!ReadText(filename + ".ldata", source)) {
+    if (!ReadWholeFile(filename, source)) {
+        if (!ReadWholeFile(filename + ".ldata", source)) {
             GetLogStream() << "ERROR: Shader file " << filename << " does not exist" << std::endl;
             return;
         }

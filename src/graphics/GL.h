@@ -85,7 +85,17 @@
     X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)                                                     \
     X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)                                                           \
     X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)                                                     \
-    X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)
+    X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)                                             \
+    X(PFNGLISPROGRAMPROC, IsProgram)                                                                         \
+    X(PFNGLISSHADERPROC, IsShader)                                                                           \
+    X(PFNGLISTEXTUREPROC, IsTexture)                                                                         \
+    X(PFNGLISBUFFERPROC, IsBuffer)                                                                           \
+    X(PFNGLISVERTEXARRAYPROC, IsVertexArray)                                                                 \
+    X(PFNGLISFRAMEBUFFERPROC, IsFramebuffer)                                                                 \
+    X(PFNGLGETTEXIMAGEPROC, GetTexImage)                                                                     \
+    X(PFNGLGETTEXLEVELPARAMETERIVPROC, GetTexLevelParameteriv)                                               \
+    X(PFNGLGETBUFFERSUBDATAPROC, GetBufferSubData)                                                           \
+    X(PFNGLGETVERTEXATTRIBIVPROC, GetVertexAttribiv)
 
 struct GLFunctions {
 #define QUELLON_GL_MEMBER(type, name) type name = nullptr;

@@ -1,14 +1,19 @@
 #include "graphics/GraphicsSystem.h"
 
 #include "foundation/Log.h"
-#include "foundation/Parser.h"
 #include "foundation/events/EventDispatcher.h"
+#include "graphics/Font.h"
 #include "graphics/GL.h"
 #include "graphics/Letterbox.h"
+#include "graphics/Mesh.h"
+#include "graphics/Program.h"
 #include "graphics/RenderEvents.h"
+#include "graphics/Renderer.h"
+#include "graphics/Shader.h"
+#include "objects/Factory.h"
+#include "objects/ResourceManager.h"
 #include "platform/Window.h"
 
-#include <json/json.h>
 #include <stdexcept>
 
 namespace {
@@ -29,12 +34,31 @@ bool HasVersion33() {
 } // namespace
 
 GraphicsSystem::~GraphicsSystem() {
+    // Every GL object goes while its context is still there; fonts before FreeType.
+    ResourceManager& resources = ResourceManager::getInstance();
+    resources.Free<Mesh>();
+    resources.Free<Program>();
+    resources.Free<Shader>();
+    resources.Free<Font>();
+    Font::ShutdownFontLibrary();
     ReleaseContext();
 }
 
+void GraphicsSystem::RegisterCreators() {
+    Factory::RegisterCreator<Font>("Font");
+    Factory::RegisterCreator<Program>("Program");
+    Factory::RegisterCreator<Shader>("Shader");
+}
+
 bool GraphicsSystem::Init() {
+    RegisterCreators();
     try {
         CreateOpenGLContext();
+        LoadAllPrograms("data\\load\\shader_programs.json");
+        LoadDefaultMeshes();
+        Font::InitialiceFontLibrary();
+        LoadAllFonts("data\\load\\fonts.json");
+        Renderer::Init();
     } catch (const std::exception& error) {
         GetLogStream() << error.what() << std::endl;
         throw std::runtime_error("ERROR GraphicsSystem::Init: Unable to initialize correctly.");
@@ -59,6 +83,8 @@ int GraphicsSystem::CreateOpenGLContext() {
             "GraphicsSystem::CreateOpenGLContext: Could not create the OpenGL context: " +
             platform::LastGLError());
     platform::MakeGLContextCurrent(window, context);
+    // Nothing the renderer set on an earlier context holds on this one.
+    Renderer::ResetState();
 
     const int missing = LoadGLFunctions(&platform::GetGLProcAddress, &platform::GetGLLibraryExport);
     // The lookup answers for names the driver does not have, so the version is what proves the context.
@@ -96,50 +122,6 @@ void GraphicsSystem::EnableVSync(bool enable) {
     platform::SetSwapInterval(enable ? 1 : 0);
 }
 
-void GraphicsSystem::LoadCamerasAndSpriteLayers(const std::string& path) {
-    try {
-        const Json::Value file = Parser::ParseFile(path);
-        // The "SpriteLayers" collection is created once the sprite layer types are registered.
-        (void)file;
-    } catch (const std::exception& error) {
-        GetLogStream() << "WARNING GraphicsSystem::LoadCamerasAndSpriteLayers: " << error.what() << std::endl;
-    }
-}
-
-int GraphicsSystem::LoadAllTextues(const std::string& path, bool loadingFrames) {
-    if (path == "data\\load\\textures.json") {
-        if (mainTextureTableLoaded)
-            return 0;
-        mainTextureTableLoaded = true;
-    }
-    try {
-        std::ostream& log = GetLogStream();
-        log << "GraphicsSystem: Loading Textures: \"" << path << "\"" << std::endl;
-        const Json::Value file = Parser::ParseFile(path);
-        const Json::Value& textures = file["Textures"];
-        if (file.get("UnloadAll", false).asBool()) {
-            for (const Json::Value& entry : textures["Texture"])
-                if (entry.isArray() && !entry.empty())
-                    unloadSet.insert(entry[0].asString());
-        } else if (file.isMember("UnloadTextures")) {
-            for (const Json::Value& name : file["UnloadTextures"])
-                unloadSet.insert(name.asString());
-        }
-        // Textures and animations are created once their resource types are registered.
-        (void)loadingFrames;
-        const int texturesCreated = 0;
-        const int animationsCreated = 0;
-        log << "Textures loaded: " << texturesCreated << std::endl;
-        log << "Total Textures in memory: " << 0 << std::endl;
-        log << "Animations loaded: " << animationsCreated << std::endl;
-        log << "Total Animations in memory: " << 0 << std::endl;
-        return texturesCreated;
-    } catch (const std::exception& error) {
-        GetLogStream() << "WARNING GraphicsSystem::LoadAllTextues: " << error.what() << std::endl;
-        return -1;
-    }
-}
-
 Matrix3 GraphicsSystem::getLetterboxMatrix() const {
     const platform::WindowSize client = platform::GetClientSize();
     return ComputeLetterboxMatrix(client.width, client.height);
@@ -148,6 +130,7 @@ Matrix3 GraphicsSystem::getLetterboxMatrix() const {
 void GraphicsSystem::Update(const LogicUpdateEvent&) {
     if (!context)
         return;
+    Renderer::BeginFrame();
     gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (renderEvents) {
         PreRenderEvent event;

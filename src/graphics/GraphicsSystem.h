@@ -3,24 +3,59 @@
 #include "foundation/Matrix3.h"
 #include "platform/GLContext.h"
 
+#include <memory>
 #include <set>
 #include <string>
 
 struct SDL_Window;
+class Font;
+class Mesh;
+class Program;
+class Quad;
+class Shader;
 
 // The engine system of rendering: owns the OpenGL context on the game window, loads the graphics
-// tables of each game state and draws every frame.
+// tables of each game state and draws every frame. The resources it loads live in the resource
+// manager; the getters below find them there by name.
 class GraphicsSystem : public System {
 public:
     GraphicsSystem() = default;
+    // Frees the graphics resources, shuts FreeType down and releases the context.
     ~GraphicsSystem() override;
 
-    // Start-up, right after registration: the context and the renderer's initial state. Any
-    // failure is logged and rethrown as "ERROR GraphicsSystem::Init: Unable to initialize correctly.".
+    // Start-up, right after registration: the creators of the graphics types, the context, the
+    // shader table, the built-in meshes, FreeType and the font table, and the renderer's initial
+    // state. A failure is logged and rethrown as "ERROR GraphicsSystem::Init: Unable to initialize
+    // correctly.".
     bool Init();
     // The 3.3 forward-compatible context on the game window, its entry points, V-sync on and the
     // initial GL state. Throws std::runtime_error on failure. Returns 0.
     int CreateOpenGLContext();
+
+    // The shader and program table; returns the number of programs held afterwards.
+    int LoadAllPrograms(const std::string& path);
+    void LoadDefaultMeshes();
+    // The font table; returns the number of fonts held afterwards, -1 when it cannot be read.
+    int LoadAllFonts(const std::string& path);
+    // Picks the stage from the file name (".vert" before ".frag") and loads the shader; throws
+    // std::runtime_error for a name with neither.
+    static void LoadShader(Shader& shader, const std::string& filename);
+
+    // Owner callbacks of the table loaders: into the resource manager, which keeps only loaded ones.
+    std::shared_ptr<Shader> AddShader(std::shared_ptr<Shader> shader);
+    std::shared_ptr<Program> AddProgram(std::shared_ptr<Program> program);
+    std::shared_ptr<Font> AddFont(std::shared_ptr<Font> font);
+    // Names the mesh and stores it.
+    static std::shared_ptr<Mesh> AddMesh(const std::string& name, std::shared_ptr<Mesh> mesh);
+    // An opaque white quad of that half size, stored under the name.
+    static std::shared_ptr<Quad> MakeQuad(const std::string& name, float halfSize);
+
+    // An empty name gives null without a lookup (and without a warning).
+    static std::shared_ptr<Mesh> getMesh(const std::string& name);
+    static std::shared_ptr<Program> getProgram(const std::string& name);
+    // The resource manager's lookup; a missing name, the empty one included, is warned about.
+    static std::shared_ptr<Shader> getShader(const std::string& name);
+    static std::shared_ptr<Font> getFont(const std::string& name);
 
     // Switching V-sync off also zeroes the swap interval; a driver that refuses the interval
     // (headless ones do) is not an error.
@@ -43,13 +78,14 @@ public:
     // Maps window pixels (centred, y up) onto the 1280 x 720 virtual screen with 16:9 bars.
     Matrix3 getLetterboxMatrix() const;
 
-    // The render pass: clears the frame, announces it (PreRenderEvent, PostRenderEvent) while the
-    // render-events flag is set and swaps the window's buffers.
+    // The render pass: starts the frame from the renderer's reset state, announces it
+    // (PreRenderEvent, PostRenderEvent) while the render-events flag is set and swaps the buffers.
     void Update(const LogicUpdateEvent& event) override;
     void EndState() override;
     void LeaveState() override;
 
 private:
+    void RegisterCreators();
     void ReleaseContext();
 
     SDL_Window* window = nullptr;

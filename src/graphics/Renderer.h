@@ -1,6 +1,16 @@
 #pragma once
+// The one renderer state, through which drawing code sets the GL program, blend mode, viewport and
+// clear colour without redundant calls: every setter compares with what it set last.
+#include "foundation/Color.h"
+#include "foundation/Matrix3.h"
 
-// The one renderer state, through which drawing code sets the GL viewport without redundant calls.
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class Mesh;
+class Program;
+
 namespace Renderer {
 
 struct Viewport {
@@ -10,6 +20,63 @@ struct Viewport {
     int height = 720;
     int unused = 0;
 };
+
+// The uniforms the renderer and the drawing code set, in this order; a program keeps their
+// locations (-1 for those it does not list), so switching programs looks nothing up.
+enum Uniform : int {
+    ProjMtx,
+    ObjMtx,
+    ObjColor,
+    Tex1,
+    HasTexture,
+    AnimMtx,
+    FlipTexture,
+    Tex2,
+    MixValue,
+    Time,
+    PartialTexturePercentages,
+    TextureU,
+    TextureV,
+    UseX,
+    UniformCount
+};
+using UniformLocations = std::array<int, UniformCount>;
+extern const char* const kUniformNames[UniformCount];
+
+// A new context knows nothing of what was set on an earlier one.
+void ResetState();
+// Initial state, once the shader table and the meshes are loaded.
+void Init();
+// Per-frame reset: program "Simple", no texture, identity object matrix, alpha blending, white
+// object colour, the default clear colour and a cleared screen.
+void BeginFrame();
+
+// 0 alpha blending, 1 additive, 2 multiply. A value read from data: anything above 2 is logged
+// and becomes 0.
+std::uint8_t getBlendMode(unsigned value);
+void setBlendMode(std::uint8_t mode);
+std::uint8_t getCurrentBlendMode();
+
+// Null uses no program. A new program gets the projection and the current texture's uniforms.
+void setProgram(const std::shared_ptr<Program>& program);
+std::shared_ptr<Program> getProgram();
+// The location of a renderer uniform in the current program, -1 when it has none.
+int getUniformLocation(Uniform uniform);
+// Uploads to the current program; a uniform it does not have costs no GL call.
+void setUniform(Uniform uniform, int value);
+void setUniform(Uniform uniform, float value);
+void setUniform(Uniform uniform, float x, float y);
+void setUniform(Uniform uniform, float x, float y, float z, float w);
+// Row-major, uploaded transposed.
+void setUniform(Uniform uniform, const Matrix3& matrix);
+
+void setClearColor(const Color& color);
+const Color& getClearColor();
+
+// The mesh whose vertex array and buffer are bound; drawing code binds a mesh only when it
+// differs from this one and records it here.
+Mesh* getCurrentMesh();
+void setCurrentMesh(Mesh* mesh);
 
 // Unless forced, nothing happens when width and height equal the last ones. Otherwise they are
 // kept (with x and y, which never move the GL viewport) and the GL viewport becomes

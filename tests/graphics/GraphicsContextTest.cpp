@@ -1,6 +1,7 @@
 #include "graphics/GL.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/RenderEvents.h"
+#include "graphics/Renderer.h"
 
 #include "foundation/events/ListenerHandler.h"
 #include "foundation/events/LogicUpdateEvent.h"
@@ -66,14 +67,15 @@ TEST_F(GraphicsContextTest, DisablingVSyncIsLoggedOnlyWhileItIsOn) {
     EXPECT_EQ(LogText(), "GraphicsSystem::EnableVSync: Disabling VSync.\n");
 }
 
-TEST_F(GraphicsContextTest, RenderPassClearsTheFrame) {
+TEST_F(GraphicsContextTest, RenderPassStartsFromTheDefaultClearColour) {
     GraphicsSystem graphics;
     ASSERT_TRUE(graphics.Init());
-    gl.ClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+    Renderer::setClearColor(Color(0, 0, 255, 255));
+    gl.Clear(GL_COLOR_BUFFER_BIT);
     graphics.Update(LogicUpdateEvent{});
     std::array<GLubyte, 4> pixel{};
     gl.ReadPixels(10, 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
-    EXPECT_EQ(pixel, (std::array<GLubyte, 4>{0, 0, 255, 255}));
+    EXPECT_EQ(pixel, (std::array<GLubyte, 4>{0, 0, 0, 255}));
 }
 
 class RenderWatcher : public kesh::ListenerHandler {

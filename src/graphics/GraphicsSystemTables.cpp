@@ -1,0 +1,115 @@
+// The table files of the graphics system: shaders and programs, fonts, textures, sprite layers.
+#include "graphics/GraphicsSystem.h"
+
+#include "foundation/Log.h"
+#include "foundation/Parser.h"
+#include "graphics/Font.h"
+#include "graphics/GraphicsFiles.h"
+#include "graphics/Program.h"
+#include "graphics/Shader.h"
+#include "objects/ParseCollection.h"
+#include "objects/ResourceManager.h"
+
+#include <json/json.h>
+
+namespace {
+
+constexpr const char* kProgramsWarning = "WARNING GraphicsSystem::LoadAllPrograms: ";
+
+} // namespace
+
+int GraphicsSystem::LoadAllPrograms(const std::string& path) {
+    ResourceManager& resources = ResourceManager::getInstance();
+    GetLogStream() << "GraphicsSystem: Loading Shaders and programs: \"" << path << "\"" << std::endl;
+    try {
+        const Json::Value file = Parser::ParseFile(path);
+        // A shader that throws (an unknown stage) loses only its own record: every later shader,
+        // and every program, still loads.
+        const Json::Value& shaders = file["Shaders"];
+        if (shaders.isObject()) {
+            for (const std::string& type : shaders.getMemberNames()) {
+                const Json::Value& member = shaders[type];
+                const auto loadOne = [&](const Json::Value& record) {
+                    Json::Value single(Json::objectValue);
+                    single[type] = record;
+                    try {
+                        ParseCollection<Shader>(single, this, &GraphicsSystem::AddShader);
+                    } catch (const std::exception& error) {
+                        LogTableFailure(kProgramsWarning, error);
+                    }
+                };
+                if (member.isArray()) {
+                    for (const Json::Value& record : member)
+                        loadOne(record);
+                } else {
+                    loadOne(member);
+                }
+            }
+        }
+        ParseCollection<Program>(file["Programs"], this, &GraphicsSystem::AddProgram);
+    } catch (const std::exception& error) {
+        LogTableFailure(kProgramsWarning, error);
+    }
+    const int programs = static_cast<int>(resources.getResourceCount<Program>());
+    GetLogStream() << "Shaders loaded: " << resources.getResourceCount<Shader>() << std::endl;
+    GetLogStream() << "Programs loaded: " << programs << std::endl;
+    return programs;
+}
+
+int GraphicsSystem::LoadAllFonts(const std::string& path) {
+    GetLogStream() << "GraphicsSystem: Loading Fonts: \"" << path << "\"" << std::endl;
+    try {
+        const Json::Value file = Parser::ParseFile(path);
+        ParseCollection<Font>(file["Fonts"], this, &GraphicsSystem::AddFont);
+    } catch (const std::exception& error) {
+        LogTableFailure("WARNING GraphicsSystem::LoadAllFonts: ", error);
+        return -1;
+    }
+    const int fonts = static_cast<int>(ResourceManager::getInstance().getResourceCount<Font>());
+    GetLogStream() << "Fonts loaded: " << fonts << std::endl;
+    return fonts;
+}
+
+void GraphicsSystem::LoadCamerasAndSpriteLayers(const std::string& path) {
+    try {
+        const Json::Value file = Parser::ParseFile(path);
+        // The "SpriteLayers" collection is created once the sprite layer types are registered.
+        (void)file;
+    } catch (const std::exception& error) {
+        GetLogStream() << "WARNING GraphicsSystem::LoadCamerasAndSpriteLayers: " << error.what() << std::endl;
+    }
+}
+
+int GraphicsSystem::LoadAllTextues(const std::string& path, bool loadingFrames) {
+    if (path == "data\\load\\textures.json") {
+        if (mainTextureTableLoaded)
+            return 0;
+        mainTextureTableLoaded = true;
+    }
+    try {
+        std::ostream& log = GetLogStream();
+        log << "GraphicsSystem: Loading Textures: \"" << path << "\"" << std::endl;
+        const Json::Value file = Parser::ParseFile(path);
+        const Json::Value& textures = file["Textures"];
+        if (file.get("UnloadAll", false).asBool()) {
+            for (const Json::Value& entry : textures["Texture"])
+                if (entry.isArray() && !entry.empty())
+                    unloadSet.insert(entry[0].asString());
+        } else if (file.isMember("UnloadTextures")) {
+            for (const Json::Value& name : file["UnloadTextures"])
+                unloadSet.insert(name.asString());
+        }
+        // Textures and animations are created once their resource types are registered.
+        (void)loadingFrames;
+        const int texturesCreated = 0;
+        const int animationsCreated = 0;
+        log << "Textures loaded: " << texturesCreated << std::endl;
+        log << "Total Textures in memory: " << 0 << std::endl;
+        log << "Animations loaded: " << animationsCreated << std::endl;
+        log << "Total Animations in memory: " << 0 << std::endl;
+        return texturesCreated;
+    } catch (const std::exception& error) {
+        GetLogStream() << "WARNING GraphicsSystem::LoadAllTextues: " << error.what() << std::endl;
+        return -1;
+    }
+}

@@ -1,0 +1,172 @@
+#pragma once
+// Shared by the physics tests: the two systems registered with the Engine, bodies made from
+// JSON the way archetypes make them, a recorder of the collision events an entity receives and
+// a frame step that runs physics, collision and the destruction flush in the frame's order.
+#include "engine/Engine.h"
+#include "foundation/events/ListenerHandler.h"
+#include "foundation/events/LogicUpdateEvent.h"
+#include "objects/Component.h"
+#include "objects/Entity.h"
+#include "objects/Factory.h"
+#include "objects/TransformComponent.h"
+#include "physics/CollisionComponent.h"
+#include "physics/CollisionEvent.h"
+#include "physics/CollisionSystem.h"
+#include "physics/PhysicsComponent.h"
+#include "physics/PhysicsSystem.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+#include <json/json.h>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace phystest {
+
+struct Received {
+    std::string kind;  // "started", "persisted" or "ended"
+    std::string other; // "" without other entity
+    Vector2 normal;
+    float penetration = 0.0f;
+    int contactKind = 0;
+};
+
+// Journals every collision event its entity receives; `onEvent` plays the game's handler.
+class ContactRecorder : public Component {
+public:
+    ContactRecorder() : Component("ContactRecorder") {}
+    ContactRecorder(const ContactRecorder& other) : Component(other) {}
+    std::shared_ptr<IClonable> Clone() const override { return CloneOf(*this); }
+
+    void Initialize() override {
+        kesh::ListenerHandler& listener = getOwner()->getEventListener();
+        listener.AddHandler<ContactRecorder, const CollisionStartedEvent>(this, &ContactRecorder::OnStarted);
+        listener.AddHandler<ContactRecorder, const CollisionPersistedEvent>(this,
+                                                                            &ContactRecorder::OnPersisted);
+        listener.AddHandler<ContactRecorder, const CollisionEndedEvent>(this, &ContactRecorder::OnEnded);
+    }
+
+    // The events of one kind, in order.
+    std::vector<Received> Of(const std::string& kind) const {
+        std::vector<Received> found;
+        for (const Received& entry : received)
+            if (entry.kind == kind)
+                found.push_back(entry);
+        return found;
+    }
+
+    std::vector<Received> received;
+    std::function<void(const CollisionEvent&)> onEvent;
+
+private:
+    void Note(const char* kind, const CollisionEvent& event) {
+        received.push_back({kind, event.other ? event.other->getName() : "", event.normal, event.penetration,
+                            event.contactKind});
+        if (onEvent)
+            onEvent(event);
+    }
+    void OnStarted(const CollisionStartedEvent& event) { Note("started", event); }
+    void OnPersisted(const CollisionPersistedEvent& event) { Note("persisted", event); }
+    void OnEnded(const CollisionEndedEvent& event) { Note("ended", event); }
+};
+
+inline Json::Value ParseJson(const std::string& text) {
+    Json::Value value;
+    Json::Reader reader;
+    if (!reader.parse(text, value))
+        throw std::invalid_argument("bad JSON in test: " + text);
+    return value;
+}
+
+// A transform section: a box of size (w, h) centred at (x, y).
+inline std::string Placement(float x, float y, float w, float h) {
+    return "\"TransformComponent\": {\"translation\": [" + std::to_string(x) + ", " + std::to_string(y) +
+           "], \"scale\": [" + std::to_string(w) + ", " + std::to_string(h) + "], \"orientation\": 0}";
+}
+
+inline std::string Collider(int list, int shape = 0, bool ghost = false) {
+    return "\"CollisionComponent\": {\"coll_type\": " + std::to_string(list) +
+           ", \"coll_shape\": " + std::to_string(shape) + ", \"ghost\": " + (ghost ? "true" : "false") + "}";
+}
+
+inline std::string Body(float mass) {
+    return "\"PhysicsComponent\": {\"mass\": " + std::to_string(mass) + "}";
+}
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Clear();
+        Factory::RegisterCreators();
+        physics = Engine::RegisterSystem<PhysicsSystem>();
+        collision = Engine::RegisterSystem<CollisionSystem>();
+        Factory::RegisterCreator<ContactRecorder>("ContactRecorder");
+        ClearLog();
+    }
+    void TearDown() override {
+        const Factory::ObjectMap live = Factory::getObjects();
+        for (const auto& entry : live)
+            entry.second->Destroy(false);
+        Flush();
+        prototypes.clear();
+        collision->EndState();
+        Engine::Clear();
+    }
+
+    // A live entity made from a prototype of the given component sections, with a recorder.
+    std::shared_ptr<Entity> Spawn(const std::string& name, const std::string& sections) {
+        std::shared_ptr<Entity> prototype = Factory::CreateObject<Entity>("Entity");
+        prototype->Load(ParseJson("{\"Entity\": {\"name\": \"" + name + "\"}, \"components\": {" + sections +
+                                  ", \"ContactRecorder\": {}}}"));
+        prototype->setAlive(false);
+        prototype->SetPrototype(true);
+        prototypes.push_back(prototype);
+        std::shared_ptr<Entity> entity = prototype->CloneEntity();
+        entity->SetComponentsOwner();
+        entity->RegisterAndInitialize();
+        Factory::AddObject(entity);
+        return entity;
+    }
+
+    static void Flush() {
+        Factory::FlushDestroyed();
+        Factory::ClearDestroyed();
+    }
+
+    // One frame of the systems, as the state loop runs it.
+    void Frame(float dt = 1.0f / 60.0f) {
+        const LogicUpdateEvent event(dt, ++frame);
+        if (physics->isActive())
+            physics->Update(event);
+        if (collision->isActive())
+            collision->Update(event);
+        Flush();
+    }
+
+    static Vector2 Position(const std::shared_ptr<Entity>& entity) {
+        return entity->GetComponent<TransformComponent>()->transform.get().translation;
+    }
+    static void SetPosition(const std::shared_ptr<Entity>& entity, const Vector2& position) {
+        entity->GetComponent<TransformComponent>()->transform.get().translation = position;
+    }
+    static std::shared_ptr<PhysicsComponent> BodyOf(const std::shared_ptr<Entity>& entity) {
+        return entity->GetComponent<PhysicsComponent>();
+    }
+    static std::shared_ptr<CollisionComponent> ColliderOf(const std::shared_ptr<Entity>& entity) {
+        return entity->GetComponent<CollisionComponent>();
+    }
+    static ContactRecorder& Events(const std::shared_ptr<Entity>& entity) {
+        return *entity->GetComponent<ContactRecorder>();
+    }
+
+    PhysicsSystem* physics = nullptr;
+    CollisionSystem* collision = nullptr;
+    std::vector<std::shared_ptr<Entity>> prototypes;
+    int frame = 0;
+};
+
+} // namespace phystest

@@ -1,0 +1,93 @@
+// Archetypes: each loads with no error, its entity carries its name, every component key is a
+// class of the factory's creator tables and every transform gives its scale.
+#include "DataCheck.h"
+
+#include "objects/Archetype.h"
+#include "objects/Factory.h"
+
+#include <exception>
+
+namespace datacheck {
+namespace {
+
+// Transforms inside a component section (a renderable's offset, an emitter's, a collider's);
+// child entities are checked as entities.
+void CheckNestedTransforms(DataSet& data, const std::string& file, const Json::Value& section,
+                           const std::string& key) {
+    if (!section.isObject())
+        return;
+    for (const std::string& name : section.getMemberNames()) {
+        const Json::Value& value = section[name];
+        if (name == "childs")
+            continue;
+        if ((name == "transform" || name == "texture_transform") && value.isObject() &&
+            !value.isMember("scale"))
+            data.Fail(file, Member(Member(key, name), "scale"), "missing: a missing scale reads as (0, 0)");
+        if (value.isObject())
+            CheckNestedTransforms(data, file, value, Member(key, name));
+        for (Json::ArrayIndex i = 0; value.isArray() && i < value.size(); ++i)
+            CheckNestedTransforms(data, file, value[i], Index(Member(key, name), i));
+    }
+}
+
+void CheckEntity(DataSet& data, const std::string& file, const Json::Value& entity, const std::string& key,
+                 bool root) {
+    const Json::Value& components = entity["components"];
+    const std::string componentsKey = Member(key, "components");
+    if (!components.isObject()) {
+        data.Fail(file, componentsKey, "missing, or not an object");
+        return;
+    }
+    if (root && !components.isMember("TransformComponent"))
+        data.Fail(file, componentsKey, "has no \"TransformComponent\"");
+    for (const std::string& className : components.getMemberNames()) {
+        const Json::Value& section = components[className];
+        const std::string sectionKey = Member(componentsKey, className);
+        if (!Factory::FindCreator(className))
+            data.Fail(file, sectionKey, "\"" + className + "\" is not a registered class");
+        if (className == "TransformComponent") {
+            for (const char* part : {"translation", "scale", "orientation"})
+                if (!section.isMember(part))
+                    data.Fail(file, Member(sectionKey, part),
+                              "missing: every transform gives all three parts");
+        }
+        CheckNestedTransforms(data, file, section, sectionKey);
+    }
+    const Json::Value& children = components["ObjectHierarchyComponent"]["childs"];
+    for (Json::ArrayIndex i = 0; children.isArray() && i < children.size(); ++i)
+        CheckEntity(data, file, children[i],
+                    Index(Member(componentsKey, "ObjectHierarchyComponent.childs"), i), false);
+}
+
+void CheckLoads(DataSet& data, const std::string& file, const std::string& name, const Json::Value& value) {
+    TakeLogLines("");
+    try {
+        Factory::Archetype archetype(file, name);
+        archetype.Load(value);
+    } catch (const std::exception& error) {
+        data.Fail(file, "", std::string("does not load: ") + error.what());
+    }
+    for (const std::string& line : TakeLogLines("ERROR"))
+        data.Fail(file, "", "loading logs \"" + line + "\"");
+}
+
+} // namespace
+
+void CheckArchetypes(DataSet& data) {
+    for (const std::string& name : data.archetypeNames) {
+        const auto found = data.archetypes.find(name);
+        if (found == data.archetypes.end())
+            continue; // missing or unparsed: reported already
+        const std::string& file = data.archetypePaths[name];
+        const Json::Value& value = found->second;
+        // The background music's archetype makes the entity the editor knows it by.
+        const std::string expected = name == "BGSound" ? "Editor_BGSound" : name;
+        const std::string entityName = value["Entity"]["name"].asString();
+        if (entityName != expected)
+            data.Fail(file, "Entity.name", "\"" + entityName + "\" should be \"" + expected + "\"");
+        CheckEntity(data, file, value, "", true);
+        CheckLoads(data, file, name, value);
+    }
+}
+
+} // namespace datacheck

@@ -1,8 +1,6 @@
 // Sprite layers: every layer is drawn ("visible": true) at its own "z_order", under its own name.
 #include "DataCheck.h"
 
-#include <algorithm>
-
 namespace datacheck {
 namespace {
 
@@ -72,11 +70,7 @@ void CheckLayerFile(DataSet& data, const std::string& path) {
 } // namespace
 
 void CheckLayers(DataSet& data) {
-    std::vector<std::string> files;
-    for (const StateFiles& state : data.states)
-        if (!state.layers.empty() && std::find(files.begin(), files.end(), state.layers) == files.end())
-            files.push_back(state.layers);
-    for (const std::string& path : files)
+    for (const std::string& path : DistinctStateFiles(data, &StateFiles::layers))
         CheckLayerFile(data, path);
 }
 

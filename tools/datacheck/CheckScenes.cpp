@@ -5,8 +5,6 @@
 
 #include "objects/Factory.h"
 
-#include <algorithm>
-
 namespace datacheck {
 namespace {
 
@@ -130,11 +128,7 @@ void CheckBullseyes(DataSet& data) {
 } // namespace
 
 void CheckScenes(DataSet& data) {
-    std::vector<std::string> scenes;
-    for (const StateFiles& state : data.states)
-        if (!state.scene.empty() && std::find(scenes.begin(), scenes.end(), state.scene) == scenes.end())
-            scenes.push_back(state.scene);
-    for (const std::string& file : scenes)
+    for (const std::string& file : DistinctStateFiles(data, &StateFiles::scene))
         CheckScene(data, file);
     CheckBullseyes(data);
 }

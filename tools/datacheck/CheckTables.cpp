@@ -4,7 +4,6 @@
 
 #include "platform/Files.h"
 
-#include <algorithm>
 #include <fstream>
 
 namespace datacheck {
@@ -150,10 +149,8 @@ void CheckTables(DataSet& data) {
     // The loading screen names its own table.
     for (const auto& [name, archetype] : data.archetypes)
         Walk(archetype, "", "", [&](const Json::Value& value, const std::string&, const std::string& member) {
-            if (member == "loading_screen_data_file" && value.isString() &&
-                std::find(data.textureTables.begin(), data.textureTables.end(), value.asString()) ==
-                    data.textureTables.end())
-                data.textureTables.push_back(value.asString());
+            if (member == "loading_screen_data_file" && value.isString())
+                AddOnce(data.textureTables, value.asString());
         });
 
     std::map<std::string, std::string> main;

@@ -6,6 +6,7 @@
 #include "objects/Factory.h"
 #include "platform/Files.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -76,6 +77,19 @@ std::vector<std::string> TakeLogLines(const std::string& word) {
         if (line.find(word) != std::string::npos)
             lines.push_back(line);
     return lines;
+}
+
+void AddOnce(std::vector<std::string>& list, const std::string& item) {
+    if (std::find(list.begin(), list.end(), item) == list.end())
+        list.push_back(item);
+}
+
+std::vector<std::string> DistinctStateFiles(const DataSet& data, std::string StateFiles::*file) {
+    std::vector<std::string> files;
+    for (const StateFiles& state : data.states)
+        if (!(state.*file).empty())
+            AddOnce(files, state.*file);
+    return files;
 }
 
 const StateFiles* FindState(const DataSet& data, const std::string& name) {

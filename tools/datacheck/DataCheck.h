@@ -81,7 +81,11 @@ std::string Index(const std::string& key, unsigned index);
 bool Exists(const std::string& gamePath);
 // The lines of the log buffer that hold the word; the buffer is emptied.
 std::vector<std::string> TakeLogLines(const std::string& word);
-// "Level7"'s state, or null.
+// Appends the item unless the list holds it already.
+void AddOnce(std::vector<std::string>& list, const std::string& item);
+// One file of each state (its layers or its scene), each named once, in state order.
+std::vector<std::string> DistinctStateFiles(const DataSet& data, std::string StateFiles::*file);
+// The state of that name, or null.
 const StateFiles* FindState(const DataSet& data, const std::string& name);
 
 } // namespace datacheck

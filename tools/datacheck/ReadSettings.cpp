@@ -1,8 +1,6 @@
 // The settings and the archetype list: the files they name, and what the other checks read.
 #include "DataCheck.h"
 
-#include <algorithm>
-
 namespace datacheck {
 namespace {
 
@@ -64,9 +62,8 @@ void ReadStates(DataSet& data, const Json::Value& settings, const std::string& f
         files.scene =
             StateFile(data, folder, state["Init"]["Level_data_file"], Member(key, "Init.Level_data_file"));
         for (const std::string& table : files.textureTables)
-            if (!table.empty() && std::find(data.textureTables.begin(), data.textureTables.end(), table) ==
-                                      data.textureTables.end())
-                data.textureTables.push_back(table);
+            if (!table.empty())
+                AddOnce(data.textureTables, table);
         data.states.push_back(files);
     }
     const std::string initial = settings["initial_state"].asString();

@@ -1,7 +1,6 @@
 #!/usr/bin/python3
-"""Common ground of the data generators: the palette, the 4x pixel-art enlargement,
-deterministic writers for PNG images and JSON tables, and texture tables written from what the
-generators drew (a sheet's rows, columns and frames come from the code that lays it out).
+"""Common ground of the data generators: the palette, the 4x pixel-art enlargement and
+deterministic writers for PNG images and JSON tables.
 
 Every generator imports this module, so that a rerun writes the same bytes: PNGs carry no
 time stamps or text chunks, JSON is written with one fixed formatting."""
@@ -69,68 +68,3 @@ def write_json(relative_path, value):
         json.dump(value, out, indent=4, ensure_ascii=False)
         out.write("\n")
     return path
-
-
-def sheet_grid(frame_count):
-    """The grid of a sheet of that many frames: one row, two rows above 8 frames."""
-    if frame_count < 1:
-        raise ValueError("a sheet needs at least one frame")
-    rows = 1 if frame_count <= 8 else 2
-    cols = (frame_count + rows - 1) // rows
-    return {"rows": rows, "cols": cols, "frames": frame_count}
-
-
-def make_sheet(frames):
-    """Lays equal-sized frames (PIL images) out left to right, top row first, as the game reads a
-    sheet; returns the image and its grid ({"rows", "cols", "frames"}), so the table's numbers
-    come from what was drawn."""
-    from PIL import Image
-    width, height = frames[0].size
-    if any(frame.size != (width, height) for frame in frames):
-        raise ValueError("every frame of a sheet has the same size")
-    grid = sheet_grid(len(frames))
-    image = Image.new("RGBA", (width * grid["cols"], height * grid["rows"]), (0, 0, 0, 0))
-    for index, frame in enumerate(frames):
-        image.paste(frame, ((index % grid["cols"]) * width, (index // grid["cols"]) * height))
-    return image, grid
-
-
-class TextureTable:
-    """One texture table (data/load/textures*.json) filled by the generators as they draw: each
-    texture is saved and listed at once, each sheet with the grid it was drawn on."""
-
-    def __init__(self, relative_path, unload_all):
-        self.relative_path = relative_path  # under data/, e.g. "load/textures_sandbox.json"
-        self.unload_all = unload_all
-        self.textures = []
-        self.animations = []
-
-    def texture(self, name, image, relative_png):
-        """Saves the image under data/ and lists it as the texture `name`."""
-        if any(entry[0] == name for entry in self.textures):
-            raise ValueError("texture %r is listed twice in %s" % (name, self.relative_path))
-        save_png(image, relative_png)
-        self.textures.append([name, data_path(relative_png)])
-
-    def animation(self, name, frames, relative_png, times, texture=None):
-        """Draws the frames into one sheet, saves it as the texture `texture` (default: `name`)
-        and lists the animation; `times` is one time for all frames or one per frame."""
-        times = list(times) if isinstance(times, (list, tuple)) else [times]
-        if len(times) not in (1, len(frames)):
-            raise ValueError("animation %r needs one time or one per frame" % name)
-        image, grid = make_sheet(frames)
-        texture = texture or name
-        self.texture(texture, image, relative_png)
-        record = {"name": name}
-        record.update(grid)
-        record["time_array"] = times
-        record["texturemap"] = texture
-        self.animations.append(record)
-
-    def write(self, unload=None):
-        """Writes the table; `unload` lists the only textures to drop on leaving the state."""
-        value = {"UnloadAll": self.unload_all, "Textures": {"Texture": self.textures},
-                 "Animations": {"Animation": self.animations}}
-        if unload:
-            value["UnloadTextures"] = list(unload)
-        return write_json(self.relative_path, value)

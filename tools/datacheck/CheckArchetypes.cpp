@@ -65,7 +65,7 @@ void CheckLoads(DataSet& data, const std::string& file, const std::string& name,
         Factory::Archetype archetype(file, name);
         archetype.Load(value);
     } catch (const std::exception& error) {
-        data.Fail(file, "", std::string("does not load: ") + error.what());
+        data.Fail(file, "", "does not load: " + Message(error));
     }
     for (const std::string& line : TakeLogLines("ERROR"))
         data.Fail(file, "", "loading logs \"" + line + "\"");

@@ -31,7 +31,7 @@ void CheckFiles(DataSet& data) {
          it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
         const std::filesystem::path& path = it->path();
         const std::string name = path.filename().string();
-        if (it->is_directory() && name.find(".json") != std::string::npos)
+        if (it->is_directory(error) && name.find(".json") != std::string::npos)
             data.Fail(path.generic_string(), "", "a folder name holding \".json\" is read as a table");
         else if (path.extension() == ".ldata")
             data.Fail(path.generic_string(), "", "a scrambled file shadows the table of the same name");

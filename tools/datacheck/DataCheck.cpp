@@ -1,9 +1,11 @@
 #include "DataCheck.h"
 
 #include "app/Application.h"
+#include "engine/Engine.h"
 #include "foundation/Log.h"
 #include "foundation/Parser.h"
 #include "objects/Factory.h"
+#include "objects/ResourceManager.h"
 #include "platform/Files.h"
 
 #include <algorithm>
@@ -30,14 +32,18 @@ const Json::Value* DataSet::Read(const std::string& gamePath, const std::string&
         try {
             value = Parser::ParseFile(gamePath);
         } catch (const std::exception& error) {
-            std::string message = error.what();
-            while (!message.empty() && message.back() == '\n')
-                message.pop_back();
-            Fail(gamePath, "", message);
+            Fail(gamePath, "", Message(error));
         }
         found = parsed.find(gamePath);
     }
     return found->second ? &*found->second : nullptr;
+}
+
+std::string Message(const std::exception& error) {
+    std::string message = error.what();
+    while (!message.empty() && message.back() == '\n')
+        message.pop_back();
+    return message;
 }
 
 std::string Member(const std::string& key, const std::string& name) {
@@ -113,18 +119,17 @@ std::vector<Fault> Run() {
     try {
         application = std::make_unique<Application>("data\\load\\Application.json");
     } catch (const std::exception& error) {
-        data.Fail("data\\load\\Application.json", "",
-                  std::string("the game does not start: ") + error.what());
+        data.Fail("data\\load\\Application.json", "", "the game does not start: " + Message(error));
         Factory::RegisterCreators();
     }
     const std::vector<std::string> startErrors = TakeLogLines("ERROR");
 
-    const std::size_t before = data.faults.size();
     CheckArchetypes(data);
-    // An archetype's own errors are reported against it; the start-up repeats them.
+    // Errors of a file (a table that does not parse, an archetype that does not load) are
+    // reported against it; the start-up repeats them.
     for (const std::string& line : startErrors) {
         bool known = false;
-        for (std::size_t i = before; i < data.faults.size() && !known; ++i)
+        for (std::size_t i = 0; i < data.faults.size() && !known; ++i)
             known = data.faults[i].what.find(line) != std::string::npos;
         if (!known)
             data.Fail("data\\load\\Application.json", "", "the start-up logs \"" + line + "\"");
@@ -133,10 +138,14 @@ std::vector<Fault> Run() {
     CheckNames(data);
     CheckTileMaps(data);
 
-    if (application)
+    if (application) {
         application.reset();
-    else
+    } else {
+        // What a start-up that failed half-way left behind.
         Factory::Shutdown();
+        ResourceManager::getInstance().Shutdown();
+        Engine::Clear();
+    }
     TakeLogLines("");
     return data.faults;
 }

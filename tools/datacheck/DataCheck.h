@@ -3,6 +3,7 @@
 // does) and lists every fault it finds, so that bad data fails the tests instead of a run.
 #include <json/json.h>
 
+#include <exception>
 #include <functional>
 #include <map>
 #include <optional>
@@ -75,6 +76,8 @@ void CheckTileMaps(DataSet& data);
 using Visitor =
     std::function<void(const Json::Value& value, const std::string& key, const std::string& member)>;
 void Walk(const Json::Value& value, const std::string& key, const std::string& member, const Visitor& visit);
+// An exception's message without the line break the parser's messages end with.
+std::string Message(const std::exception& error);
 std::string Member(const std::string& key, const std::string& name);
 std::string Index(const std::string& key, unsigned index);
 // Whether the native form of a game path is a regular file (a folder when it ends in a separator).

@@ -4,8 +4,11 @@
 
 #include "objects/Archetype.h"
 #include "objects/Factory.h"
+#include "platform/Files.h"
 
+#include <algorithm>
 #include <exception>
+#include <filesystem>
 
 namespace datacheck {
 namespace {
@@ -71,9 +74,31 @@ void CheckLoads(DataSet& data, const std::string& file, const std::string& name,
         data.Fail(file, "", "loading logs \"" + line + "\"");
 }
 
+// An archetype file the list does not name is never loaded: a scene or the code asking for it
+// gets nothing.
+void CheckUnlisted(DataSet& data) {
+    if (data.archetypeFolder.empty() || data.archetypeExtension.empty() || !Exists(data.archetypeFolder))
+        return;
+    std::set<std::string> listed;
+    for (const auto& [name, path] : data.archetypePaths)
+        listed.insert(platform::NativePath(path));
+    const std::string folder = platform::NativePath(data.archetypeFolder);
+    std::vector<std::string> unlisted;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string file = folder + entry.path().filename().string();
+        if (entry.path().extension() == data.archetypeExtension && !listed.count(file))
+            unlisted.push_back(file);
+    }
+    std::sort(unlisted.begin(), unlisted.end());
+    for (const std::string& file : unlisted)
+        data.Fail(file, "", "is not in the archetype list, so the game never loads it");
+}
+
 } // namespace
 
 void CheckArchetypes(DataSet& data) {
+    CheckUnlisted(data);
     for (const std::string& name : data.archetypeNames) {
         const auto found = data.archetypes.find(name);
         if (found == data.archetypes.end())

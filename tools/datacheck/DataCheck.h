@@ -43,6 +43,9 @@ struct DataSet {
     std::vector<Fault> faults;
     std::vector<StateFiles> states;
     std::vector<std::string> archetypeNames;
+    // The list's "file_path" and "extension".
+    std::string archetypeFolder;
+    std::string archetypeExtension;
     // Archetype name -> its file's game path and content, for the files that parsed.
     std::map<std::string, std::string> archetypePaths;
     std::map<std::string, Json::Value> archetypes;

@@ -75,8 +75,8 @@ void ReadArchetypeList(DataSet& data, const std::string& path) {
     const Json::Value* list = data.Read(path);
     if (!list)
         return;
-    const std::string filePath = (*list)["file_path"].asString();
-    const std::string extension = (*list)["extension"].asString();
+    const std::string filePath = data.archetypeFolder = (*list)["file_path"].asString();
+    const std::string extension = data.archetypeExtension = (*list)["extension"].asString();
     const Json::Value& names = (*list)["Archetypes"];
     if (!names.isArray())
         data.Fail(path, "Archetypes", "missing, or not a list");

@@ -82,6 +82,9 @@ TEST_F(DataCheckTest, ReportsEveryFaultWithItsFileAndKey) {
     });
     const std::string ghost = "Textures.Texture[" + std::to_string(textures) + "][1]";
     const std::string sheet = "Animations.Animation[" + std::to_string(animations) + "]";
+    unsigned menuTextures = 0;
+    Edit("data/load/textures_menu.json",
+         [&](Json::Value& table) { menuTextures = table["Textures"]["Texture"].size(); });
     unsigned objects = 0;
     Edit(sandbox, [&](Json::Value& scene) { objects = scene["objects"].size(); });
     const std::string added = "objects[" + std::to_string(objects) + "]";
@@ -171,13 +174,26 @@ TEST_F(DataCheckTest, ReportsEveryFaultWithItsFileAndKey) {
         {"a bullseye count that is not the scene's",
          [] { Edit("data/load/bullseyes.json", [](Json::Value& t) { t["bullseyes_per_level"][0] = 2; }); },
          {{"data/load/bullseyes.json", "bullseyes_per_level[0]", "has 0 \"Bullseye\" objects"}}},
+        {"a main texture that leaving a state would unload",
+         [] {
+             Edit("data/load/textures.json", [](Json::Value& table) {
+                 table["Textures"]["Texture"].append(Pair("shared", "data\\textures_sheet.png"));
+             });
+             Edit("data/load/textures_menu.json", [](Json::Value& table) {
+                 table["UnloadAll"] = true;
+                 table["Textures"]["Texture"].append(Pair("shared", "data\\textures_sheet.png"));
+             });
+         },
+         {{"data/load/textures_menu.json", "Textures.Texture[" + std::to_string(menuTextures) + "]",
+           "\"shared\" is a texture of the main table too"}}},
         {"an archetype file the list does not name",
          [] { fs::copy_file("data/archetypes/MainCamera.json", "data/archetypes/Unlisted.json"); },
          {{"data/archetypes/Unlisted.json", "", "is not in the archetype list"}}},
         {"a scrambled file, which the game reads instead of the table",
-         [] { std::ofstream("data/load/textures.ldata") << "x"; },
-         {{"data/load/textures.ldata", "", "shadows the table"},
-          {"data/load/textures.json", "", "Unable to parse the file \"data\\load\\textures.ldata\""}}},
+         [] { std::ofstream("data/load/textures_story.ldata") << "x"; },
+         {{"data/load/textures_story.ldata", "", "shadows the table"},
+          {"data/load/textures_story.json", "",
+           "Unable to parse the file \"data\\load\\textures_story.ldata\""}}},
     };
     std::vector<datacheck::Fault> expected;
     for (const BrokenData& broken : cases) {

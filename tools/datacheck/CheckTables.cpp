@@ -9,6 +9,9 @@
 namespace datacheck {
 namespace {
 
+// Loaded by the first state and kept for the whole run.
+const std::string kMainTable = "data\\load\\textures.json";
+
 // Width and height from a PNG's header; nothing for other files.
 std::optional<std::pair<unsigned, unsigned>> PngSize(const std::string& gamePath) {
     std::ifstream file;
@@ -98,6 +101,25 @@ void CheckTextureTable(DataSet& data, const std::string& path,
     std::map<std::string, std::string> paths =
         ReadPairs(data, path, (*table)["Textures"]["Texture"], "Textures.Texture", own);
     data.names.allTextures.insert(own.begin(), own.end());
+    // Leaving a state unloads its marked textures by name: the main table's must stay.
+    const bool unloadAll = (*table)["UnloadAll"].asBool();
+    const Json::Value& pairs = (*table)["Textures"]["Texture"];
+    const Json::Value& unload = (*table)["UnloadTextures"];
+    if (unloadAll && path == kMainTable) {
+        data.Fail(path, "UnloadAll", "must be false: the main table's textures stay for the whole run");
+    } else if (unloadAll) {
+        for (Json::ArrayIndex i = 0; pairs.isArray() && i < pairs.size(); ++i)
+            if (main.count(pairs[i][0].asString()))
+                data.Fail(path, Index("Textures.Texture", i),
+                          "\"" + pairs[i][0].asString() +
+                              "\" is a texture of the main table too, which leaving the state would unload");
+    } else {
+        for (Json::ArrayIndex i = 0; unload.isArray() && i < unload.size(); ++i)
+            if (main.count(unload[i].asString()))
+                data.Fail(path, Index("UnloadTextures", i),
+                          "\"" + unload[i].asString() +
+                              "\" is a texture of the main table, which stays for the run");
+    }
     // A sheet may use the main table's textures, which every state loads.
     paths.insert(main.begin(), main.end());
     const Json::Value& animations = (*table)["Animations"]["Animation"];
@@ -154,11 +176,10 @@ void CheckTables(DataSet& data) {
         });
 
     std::map<std::string, std::string> main;
-    const std::string mainPath = "data\\load\\textures.json";
-    if (const Json::Value* table = Exists(mainPath) ? data.Read(mainPath) : nullptr) {
+    if (const Json::Value* table = Exists(kMainTable) ? data.Read(kMainTable) : nullptr) {
         std::set<std::string> ignored;
         DataSet quiet; // its faults are reported with the table's own check
-        main = ReadPairs(quiet, mainPath, (*table)["Textures"]["Texture"], "", ignored);
+        main = ReadPairs(quiet, kMainTable, (*table)["Textures"]["Texture"], "", ignored);
     }
     for (const std::string& path : data.textureTables)
         if (Exists(path))

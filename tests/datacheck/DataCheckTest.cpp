@@ -74,19 +74,17 @@ TEST_F(DataCheckTest, ReportsEveryFaultWithItsFileAndKey) {
     WorkingFolder folder(copy);
     const std::string sandboxTable = "data/load/textures_sandbox.json";
     const std::string sandbox = "data/scenes/sandbox.json";
-    unsigned textures = 0;
-    unsigned animations = 0;
-    Edit(sandboxTable, [&](Json::Value& table) {
-        textures = table["Textures"]["Texture"].size();
-        animations = table["Animations"]["Animation"].size();
-    });
-    const std::string ghost = "Textures.Texture[" + std::to_string(textures) + "][1]";
-    const std::string sheet = "Animations.Animation[" + std::to_string(animations) + "]";
-    unsigned menuTextures = 0;
-    Edit("data/load/textures_menu.json",
-         [&](Json::Value& table) { menuTextures = table["Textures"]["Texture"].size(); });
-    unsigned objects = 0;
-    Edit(sandbox, [&](Json::Value& scene) { objects = scene["objects"].size(); });
+    // Where the added faults land depends on what the bundled data holds.
+    const Json::Value table = Parser::ParseFile(sandboxTable);
+    const std::string ghost =
+        "Textures.Texture[" + std::to_string(table["Textures"]["Texture"].size()) + "][1]";
+    const std::string sheet =
+        "Animations.Animation[" + std::to_string(table["Animations"]["Animation"].size()) + "]";
+    const unsigned menuTextures =
+        Parser::ParseFile("data/load/textures_menu.json")["Textures"]["Texture"].size();
+    const unsigned bullseyes =
+        Parser::ParseFile("data/load/bullseyes.json")["bullseyes_per_level"][0].asUInt();
+    const unsigned objects = Parser::ParseFile(sandbox)["objects"].size();
     const std::string added = "objects[" + std::to_string(objects) + "]";
 
     const std::vector<BrokenData> cases = {
@@ -172,8 +170,12 @@ TEST_F(DataCheckTest, ReportsEveryFaultWithItsFileAndKey) {
          },
          {{"data/load/layers.json", "SpriteLayers.SpriteLayer[2].visible", "must be true"}}},
         {"a bullseye count that is not the scene's",
-         [] { Edit("data/load/bullseyes.json", [](Json::Value& t) { t["bullseyes_per_level"][0] = 2; }); },
-         {{"data/load/bullseyes.json", "bullseyes_per_level[0]", "has 0 \"Bullseye\" objects"}}},
+         [&] {
+             Edit("data/load/bullseyes.json",
+                  [&](Json::Value& t) { t["bullseyes_per_level"][0] = bullseyes + 1; });
+         },
+         {{"data/load/bullseyes.json", "bullseyes_per_level[0]",
+           "has " + std::to_string(bullseyes) + " \"Bullseye\" objects"}}},
         {"a main texture that leaving a state would unload",
          [] {
              Edit("data/load/textures.json", [](Json::Value& table) {

@@ -12,7 +12,7 @@ namespace bench {
 namespace {
 
 std::string MiB(long kib) {
-    return Fixed(static_cast<double>(kib) / 1024.0, 1) + " MiB";
+    return Fixed(static_cast<double>(kib) / 1024.0, 2) + " MiB";
 }
 
 } // namespace

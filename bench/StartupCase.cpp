@@ -111,7 +111,8 @@ void RunStartupCase(const RunFolder& folder, const Options& options, Table& tabl
             peaks.push_back(static_cast<double>(run.peakKiB));
     }
     const std::string stealText = StealText(steal.Percent());
-    const std::string runs = "median of " + std::to_string(options.startupRuns) + " runs";
+    const std::string runs =
+        options.startupRuns == 1 ? "one run" : "median of " + std::to_string(options.startupRuns) + " runs";
     const std::string window = Fixed(options.startupWindowSeconds, 0) + " s";
     if (firstFrames.empty()) {
         table.Add(Row{"Start-up", "to the first frame", "failed: " + problem, "-", "-", stealText});

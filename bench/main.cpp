@@ -1,5 +1,6 @@
 // quellon_bench: the engine's frame beside raw OpenGL, its start-up, level loads and memory, in
 // one run on one machine. Usage: quellon_bench [--smoke] [--results FILE] [--game PATH]
+// [--only start-up|memory|drawing|load]
 #include "Cases.h"
 #include "Measure.h"
 
@@ -21,6 +22,7 @@ struct Arguments {
     bool smoke = false;
     std::string results;
     std::string game = QUELLON_GAME_PATH;
+    std::string only;
     bool valid = true;
 };
 
@@ -32,6 +34,8 @@ Arguments ReadArguments(int argc, char** argv) {
             arguments.smoke = true;
         else if (argument == "--results" && i + 1 < argc)
             arguments.results = fs::absolute(argv[++i]).string();
+        else if (argument == "--only" && i + 1 < argc)
+            arguments.only = argv[++i];
         else if (argument == "--game" && i + 1 < argc)
             arguments.game = fs::absolute(argv[++i]).string();
         else
@@ -62,8 +66,12 @@ std::string UtcNow() {
     return text;
 }
 
-// A case that throws leaves one row saying so; the others still run.
-bool RunCase(const std::string& group, bench::Table& table, const std::function<void()>& run) {
+// A case that throws leaves one row saying so; the others still run. With `only` set, just the
+// case of that key runs.
+bool RunCase(const std::string& key, const std::string& only, const std::string& group, bench::Table& table,
+             const std::function<void()>& run) {
+    if (!only.empty() && only != key)
+        return true;
     try {
         run();
         return true;
@@ -93,7 +101,8 @@ void WriteResults(const std::string& path, const bench::Table& table, const std:
 int main(int argc, char** argv) {
     const Arguments arguments = ReadArguments(argc, argv);
     if (!arguments.valid) {
-        std::cerr << "usage: quellon_bench [--smoke] [--results FILE] [--game PATH]\n";
+        std::cerr << "usage: quellon_bench [--smoke] [--results FILE] [--game PATH] "
+                     "[--only start-up|memory|drawing|load]\n";
         return 2;
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -110,10 +119,14 @@ int main(int argc, char** argv) {
         const bench::RunFolder folder = bench::MakeRunFolder(RepositoryRoot(), options.sceneSizes);
         // The benchmark's own engine keeps its save folder in the run folder too.
         setenv("XDG_DATA_HOME", (folder.root + "/home").c_str(), 1);
-        ok &= RunCase("Start-up", table, [&] { bench::RunStartupCase(folder, options, table); });
-        ok &= RunCase("Frame", table, [&] { renderer = bench::RunDrawingCases(folder, options, table); });
-        ok &= RunCase("Level load", table, [&] { bench::RunLoadCases(folder, options, table); });
-        ok &= RunCase("Memory", table, [&] { bench::RunMemoryCase(folder, options, table); });
+        // The memory case comes first among those in this process: the heap a larger case leaves
+        // behind would hide a slow growth below its high-water mark.
+        const std::string& only = arguments.only;
+        ok &= RunCase("start-up", only, "Start-up", table, [&] { bench::RunStartupCase(folder, options, table); });
+        ok &= RunCase("memory", only, "Memory", table, [&] { bench::RunMemoryCase(folder, options, table); });
+        ok &= RunCase("drawing", only, "Frame", table,
+                      [&] { renderer = bench::RunDrawingCases(folder, options, table); });
+        ok &= RunCase("load", only, "Level load", table, [&] { bench::RunLoadCases(folder, options, table); });
         fs::current_path(start);
         bench::RemoveRunFolder(folder);
     } catch (const std::exception& error) {

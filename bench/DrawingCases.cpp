@@ -10,8 +10,7 @@
 #include "objects/Entity.h"
 #include "objects/Factory.h"
 
-#include <functional>
-#include <vector>
+#include <string>
 
 namespace bench {
 
@@ -71,7 +70,8 @@ Row PendingRow(const std::string& group, const std::string& name, const Comparis
     return Row{group,
                name,
                "pending: not drawn by the engine yet",
-               FpsText(reference.ReferenceFps()) + " (" + Fixed(reference.referenceSeconds * 1000.0, 2) + " ms)",
+               FpsText(reference.ReferenceFps()) + " (" + Fixed(reference.referenceSeconds * 1000.0, 2) +
+                   " ms)",
                "-",
                StealText(reference.stealPercent)};
 }
@@ -112,12 +112,14 @@ std::string RunDrawingCases(const RunFolder& folder, const Options& options, Tab
     RawClearFrame clear;
     const Side engine{[&application] { application.Update(); }, nullptr, nullptr};
     const Side raw{[&clear] { clear.Frame(); }, nullptr, nullptr};
-    table.Add(ComparisonRow("Frame", "sandbox, clear + swap", CompareInterleaved(engine, raw, options.frames)));
+    table.Add(
+        ComparisonRow("Frame", "sandbox, clear + swap", CompareInterleaved(engine, raw, options.frames)));
 
     for (const int count : options.spriteCounts)
         RunQuadCase<RawQuadsFrame>(application, "Sprites", count, &SetUpEngineSprites, options, table);
     for (const int count : options.particleCounts)
-        RunQuadCase<RawInstancedFrame>(application, "Particles", count, &SetUpEngineParticles, options, table);
+        RunQuadCase<RawInstancedFrame>(application, "Particles", count, &SetUpEngineParticles, options,
+                                       table);
     return renderer;
 }
 

@@ -20,7 +20,8 @@ struct LoadRecord {
 };
 
 double StealShare(const CpuTimes& spent) {
-    return spent.total == 0 ? 0.0 : 100.0 * static_cast<double>(spent.steal) / static_cast<double>(spent.total);
+    return spent.total == 0 ? 0.0
+                            : 100.0 * static_cast<double>(spent.steal) / static_cast<double>(spent.total);
 }
 
 // The median time of parsing the scene file alone, the first step of the scene load.
@@ -111,21 +112,21 @@ void RunLoadCases(const RunFolder& folder, const Options& options, Table& table)
             firstSeconds = seconds;
             firstObjects = state.objects;
         } else if (firstSeconds > 0.0) {
-            ratio = Fixed(seconds / firstSeconds, 1) + " for " + Fixed(double(state.objects) / firstObjects, 0) +
-                    "x the objects";
+            ratio = Fixed(seconds / firstSeconds, 1) + " for " +
+                    Fixed(double(state.objects) / firstObjects, 0) + "x the objects";
         }
         table.Add(Row{"Level load", Count(state.objects) + " objects",
                       LoadText(seconds, ParseSeconds(SceneOf(application, state.name), parseRepeats)) + ", " +
                           Fixed(seconds * 1e6 / state.objects, 2) + " us per object",
-                      "-", ratio,
-                      StealText(StealShare(record.spent))});
+                      "-", ratio, StealText(StealShare(record.spent))});
     }
     for (const std::string& state : bundled) {
         const LoadRecord& record = records[state];
         const std::string name = state == folder.sandboxState ? state + " (sandbox)" : state;
-        table.Add(Row{"Level load", name,
-                      LoadText(Median(record.seconds), ParseSeconds(SceneOf(application, state), parseRepeats)),
-                      "-", "-", StealText(StealShare(record.spent))});
+        table.Add(
+            Row{"Level load", name,
+                LoadText(Median(record.seconds), ParseSeconds(SceneOf(application, state), parseRepeats)),
+                "-", "-", StealText(StealShare(record.spent))});
     }
 }
 

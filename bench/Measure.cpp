@@ -59,7 +59,8 @@ CpuTimes ReadCpuTimes() {
 double StealMeter::Percent() const {
     const CpuTimes now = ReadCpuTimes();
     const unsigned long long total = now.total - start.total;
-    return total == 0 ? 0.0 : 100.0 * static_cast<double>(now.steal - start.steal) / static_cast<double>(total);
+    return total == 0 ? 0.0
+                      : 100.0 * static_cast<double>(now.steal - start.steal) / static_cast<double>(total);
 }
 
 long ResidentKiB(pid_t pid) {

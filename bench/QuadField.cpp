@@ -17,7 +17,8 @@ namespace bench {
 namespace {
 
 float RandomBetween(float low, float high) {
-    return low + (high - low) * static_cast<float>(platform::Random()) / static_cast<float>(platform::kRandomMax);
+    return low +
+           (high - low) * static_cast<float>(platform::Random()) / static_cast<float>(platform::kRandomMax);
 }
 
 std::vector<unsigned char> SoftDisc() {
@@ -51,7 +52,8 @@ QuadField MakeQuadField(int count, const std::string& texturePath, const std::st
     field.centres.reserve(static_cast<std::size_t>(count));
     field.velocities.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        field.centres.emplace_back(RandomBetween(-halfWidth, halfWidth), RandomBetween(-halfHeight, halfHeight));
+        field.centres.emplace_back(RandomBetween(-halfWidth, halfWidth),
+                                   RandomBetween(-halfHeight, halfHeight));
         field.velocities.emplace_back(RandomBetween(-60.0f, 60.0f), RandomBetween(-60.0f, 60.0f));
     }
     return field;

@@ -138,7 +138,8 @@ std::array<GLint, 4> CurrentViewport() {
 }
 
 // The drawing state both quad references share, set every frame as a renderer must.
-void BeginQuadFrame(const std::array<GLint, 4>& viewport, GLuint program, GLuint vertexArray, GLuint texture) {
+void BeginQuadFrame(const std::array<GLint, 4>& viewport, GLuint program, GLuint vertexArray,
+                    GLuint texture) {
     gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     gl.Viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     gl.UseProgram(program);
@@ -210,7 +211,8 @@ void RawQuadsFrame::Frame() {
     const float toClipX = 2.0f / kVirtualWidth;
     const float toClipY = 2.0f / kVirtualHeight;
     // Column-major: scale on the diagonal, the centre in the last column.
-    float transform[9] = {field.size * toClipX, 0.0f, 0.0f, 0.0f, field.size * toClipY, 0.0f, 0.0f, 0.0f, 1.0f};
+    float transform[9] = {
+        field.size * toClipX, 0.0f, 0.0f, 0.0f, field.size * toClipY, 0.0f, 0.0f, 0.0f, 1.0f};
     for (int i = 0; i < field.count; ++i) {
         const Vector2& centre = field.centres[static_cast<std::size_t>(i)];
         transform[6] = centre.x * toClipX;
@@ -245,7 +247,8 @@ RawInstancedFrame::RawInstancedFrame(const QuadField& quads)
     gl.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, nullptr);
     gl.VertexAttribDivisor(2, 1);
     gl.EnableVertexAttribArray(3);
-    gl.VertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
+    gl.VertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                           reinterpret_cast<const void*>(4 * sizeof(float)));
     gl.VertexAttribDivisor(3, 1);
     saved.Restore();
 }
@@ -286,8 +289,8 @@ void RawInstancedFrame::Frame() {
     Move(1.0f / 60.0f);
     BeginQuadFrame(viewport, program, vertexArray, texture);
     gl.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)), instances.data(),
-                  GL_STREAM_DRAW);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)),
+                  instances.data(), GL_STREAM_DRAW);
     gl.DrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, field.count);
     Swap();
 }

@@ -24,8 +24,8 @@ struct RunFolder {
     std::vector<std::string> bundledStates;
 };
 
-// Builds the folder under `parent` (a fresh temporary folder) from the repository's data.
-// Throws std::runtime_error when something cannot be made.
+// Builds the folder (a fresh one under $TMPDIR, default /tmp) from the repository's data and makes
+// it the working directory. Throws when something cannot be made.
 RunFolder MakeRunFolder(const std::string& repositoryRoot, const std::vector<int>& sceneSizes);
 void RemoveRunFolder(const RunFolder& folder);
 

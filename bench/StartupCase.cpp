@@ -2,8 +2,8 @@
 #include "Measure.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <spawn.h>
 #include <sstream>
@@ -119,12 +119,13 @@ void RunStartupCase(const RunFolder& folder, const Options& options, Table& tabl
     } else {
         const auto [low, high] = std::minmax_element(firstFrames.begin(), firstFrames.end());
         table.Add(Row{"Start-up", "to the first frame",
-                      Fixed(Median(firstFrames) * 1000.0, 1) + " ms (" + runs + ", " + Fixed(*low * 1000.0, 1) +
-                          " to " + Fixed(*high * 1000.0, 1) + ")",
+                      Fixed(Median(firstFrames) * 1000.0, 1) + " ms (" + runs + ", " +
+                          Fixed(*low * 1000.0, 1) + " to " + Fixed(*high * 1000.0, 1) + ")",
                       "-", "-", stealText});
     }
     table.Add(Row{"Start-up", "peak memory over the first " + window,
-                  peaks.empty() ? "failed: " + problem : Fixed(Median(peaks) / 1024.0, 1) + " MiB resident (" + runs + ")",
+                  peaks.empty() ? "failed: " + problem
+                                : Fixed(Median(peaks) / 1024.0, 1) + " MiB resident (" + runs + ")",
                   "-", "-", stealText});
 }
 

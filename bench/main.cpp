@@ -122,11 +122,13 @@ int main(int argc, char** argv) {
         // The memory case comes first among those in this process: the heap a larger case leaves
         // behind would hide a slow growth below its high-water mark.
         const std::string& only = arguments.only;
-        ok &= RunCase("start-up", only, "Start-up", table, [&] { bench::RunStartupCase(folder, options, table); });
+        ok &= RunCase("start-up", only, "Start-up", table,
+                      [&] { bench::RunStartupCase(folder, options, table); });
         ok &= RunCase("memory", only, "Memory", table, [&] { bench::RunMemoryCase(folder, options, table); });
         ok &= RunCase("drawing", only, "Frame", table,
                       [&] { renderer = bench::RunDrawingCases(folder, options, table); });
-        ok &= RunCase("load", only, "Level load", table, [&] { bench::RunLoadCases(folder, options, table); });
+        ok &=
+            RunCase("load", only, "Level load", table, [&] { bench::RunLoadCases(folder, options, table); });
         fs::current_path(start);
         bench::RemoveRunFolder(folder);
     } catch (const std::exception& error) {

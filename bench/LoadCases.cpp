@@ -19,11 +19,6 @@ struct LoadRecord {
     CpuTimes spent; // summed over the loads, for their steal share
 };
 
-double StealShare(const CpuTimes& spent) {
-    return spent.total == 0 ? 0.0
-                            : 100.0 * static_cast<double>(spent.steal) / static_cast<double>(spent.total);
-}
-
 // The median time of parsing the scene file alone, the first step of the scene load.
 double ParseSeconds(const std::string& path, int repeats) {
     std::vector<double> times;
@@ -84,9 +79,9 @@ void RunLoadCases(const RunFolder& folder, const Options& options, Table& table)
         if (!entering.empty()) {
             LoadRecord& record = records[entering];
             record.seconds.push_back(Now() - stateStart);
-            const CpuTimes now = ReadCpuTimes();
-            record.spent.total += now.total - cpuStart.total;
-            record.spent.steal += now.steal - cpuStart.steal;
+            const CpuTimes spent = Spent(cpuStart, ReadCpuTimes());
+            record.spent.total += spent.total;
+            record.spent.steal += spent.steal;
         }
         if (next == visits.size()) {
             application.quit();

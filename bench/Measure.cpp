@@ -56,11 +56,17 @@ CpuTimes ReadCpuTimes() {
     return times;
 }
 
+CpuTimes Spent(const CpuTimes& before, const CpuTimes& after) {
+    return CpuTimes{after.total - before.total, after.steal - before.steal};
+}
+
+double StealShare(const CpuTimes& spent) {
+    return spent.total == 0 ? 0.0
+                            : 100.0 * static_cast<double>(spent.steal) / static_cast<double>(spent.total);
+}
+
 double StealMeter::Percent() const {
-    const CpuTimes now = ReadCpuTimes();
-    const unsigned long long total = now.total - start.total;
-    return total == 0 ? 0.0
-                      : 100.0 * static_cast<double>(now.steal - start.steal) / static_cast<double>(total);
+    return StealShare(Spent(start, ReadCpuTimes()));
 }
 
 long ResidentKiB(pid_t pid) {

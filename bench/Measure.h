@@ -17,6 +17,10 @@ struct CpuTimes {
     unsigned long long steal = 0;
 };
 CpuTimes ReadCpuTimes();
+// The ticks from `before` to `after`.
+CpuTimes Spent(const CpuTimes& before, const CpuTimes& after);
+// The stolen share of some ticks, in percent.
+double StealShare(const CpuTimes& spent);
 
 // Started at construction; Percent() is the share of all CPU time that the host stole since.
 class StealMeter {

@@ -137,19 +137,6 @@ std::array<GLint, 4> CurrentViewport() {
     return viewport;
 }
 
-// The drawing state both quad references share, set every frame as a renderer must.
-void BeginQuadFrame(const std::array<GLint, 4>& viewport, GLuint program, GLuint vertexArray,
-                    GLuint texture) {
-    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    gl.Viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    gl.UseProgram(program);
-    gl.BindVertexArray(vertexArray);
-    gl.ActiveTexture(GL_TEXTURE0);
-    gl.BindTexture(GL_TEXTURE_2D, texture);
-    gl.Enable(GL_BLEND);
-    gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-}
-
 void Swap() {
     platform::SwapGLBuffers(platform::GetWindowHandle());
 }
@@ -189,25 +176,44 @@ void RawClearFrame::Frame() {
     Swap();
 }
 
-RawQuadsFrame::RawQuadsFrame(const QuadField& quads) : field(quads), viewport(CurrentViewport()) {
-    program = LinkProgram(kQuadVertexShader, kQuadFragmentShader);
-    transformLocation = gl.GetUniformLocation(program, "transform");
-    tintLocation = gl.GetUniformLocation(program, "tint");
+QuadReference::QuadReference(const QuadField& quads, const char* vertexShader, const char* fragmentShader)
+    : field(quads), viewport(CurrentViewport()) {
+    program = LinkProgram(vertexShader, fragmentShader);
     texture = MakeTexture(field);
     saved.Save();
     MakeUnitQuad(&vertexArray, &vertexBuffer);
     saved.Restore();
 }
 
-RawQuadsFrame::~RawQuadsFrame() {
+QuadReference::~QuadReference() {
     gl.DeleteBuffers(1, &vertexBuffer);
     gl.DeleteVertexArrays(1, &vertexArray);
     gl.DeleteTextures(1, &texture);
     gl.DeleteProgram(program);
 }
 
+Side QuadReference::AsSide() {
+    return Side{[this] { Frame(); }, [this] { saved.Save(); }, [this] { saved.Restore(); }};
+}
+
+void QuadReference::BeginFrame() const {
+    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl.Viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    gl.UseProgram(program);
+    gl.BindVertexArray(vertexArray);
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(GL_TEXTURE_2D, texture);
+    gl.Enable(GL_BLEND);
+    gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+RawQuadsFrame::RawQuadsFrame(const QuadField& quads)
+    : QuadReference(quads, kQuadVertexShader, kQuadFragmentShader),
+      transformLocation(gl.GetUniformLocation(program, "transform")),
+      tintLocation(gl.GetUniformLocation(program, "tint")) {}
+
 void RawQuadsFrame::Frame() {
-    BeginQuadFrame(viewport, program, vertexArray, texture);
+    BeginFrame();
     const float toClipX = 2.0f / kVirtualWidth;
     const float toClipY = 2.0f / kVirtualHeight;
     // Column-major: scale on the diagonal, the centre in the last column.
@@ -224,20 +230,13 @@ void RawQuadsFrame::Frame() {
     Swap();
 }
 
-Side RawQuadsFrame::AsSide() {
-    return Side{[this] { Frame(); }, [this] { saved.Save(); }, [this] { saved.Restore(); }};
-}
-
 RawInstancedFrame::RawInstancedFrame(const QuadField& quads)
-    : field(quads), viewport(CurrentViewport()), centres(quads.centres),
+    : QuadReference(quads, kInstancedVertexShader, kInstancedFragmentShader), centres(quads.centres),
       instances(static_cast<std::size_t>(quads.count) * kInstanceFloats) {
-    program = LinkProgram(kInstancedVertexShader, kInstancedFragmentShader);
+    saved.Save();
     gl.UseProgram(program);
     gl.Uniform2f(gl.GetUniformLocation(program, "screenScale"), 2.0f / kVirtualWidth, 2.0f / kVirtualHeight);
-    gl.UseProgram(0);
-    texture = MakeTexture(field);
-    saved.Save();
-    MakeUnitQuad(&vertexArray, &vertexBuffer);
+    gl.BindVertexArray(vertexArray);
     gl.GenBuffers(1, &instanceBuffer);
     gl.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)), nullptr,
@@ -255,10 +254,6 @@ RawInstancedFrame::RawInstancedFrame(const QuadField& quads)
 
 RawInstancedFrame::~RawInstancedFrame() {
     gl.DeleteBuffers(1, &instanceBuffer);
-    gl.DeleteBuffers(1, &vertexBuffer);
-    gl.DeleteVertexArrays(1, &vertexArray);
-    gl.DeleteTextures(1, &texture);
-    gl.DeleteProgram(program);
 }
 
 void RawInstancedFrame::Move(float dt) {
@@ -287,16 +282,12 @@ void RawInstancedFrame::Move(float dt) {
 
 void RawInstancedFrame::Frame() {
     Move(1.0f / 60.0f);
-    BeginQuadFrame(viewport, program, vertexArray, texture);
+    BeginFrame();
     gl.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)),
                   instances.data(), GL_STREAM_DRAW);
     gl.DrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, field.count);
     Swap();
-}
-
-Side RawInstancedFrame::AsSide() {
-    return Side{[this] { Frame(); }, [this] { saved.Save(); }, [this] { saved.Restore(); }};
 }
 
 } // namespace bench

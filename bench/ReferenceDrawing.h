@@ -35,54 +35,60 @@ public:
     void Frame();
 };
 
-// One draw call per quad with its own uniform update (transform and tint): the fair reference for
-// a renderer that draws each renderable with its own call.
-class RawQuadsFrame {
+// What the quad references share: the field, a program of their shaders, the field's texture, a
+// unit quad in a vertex array of its own and the viewport of the engine's last frame.
+class QuadReference {
 public:
-    // The viewport is the one the engine's last frame used.
-    explicit RawQuadsFrame(const QuadField& field);
-    ~RawQuadsFrame();
-    RawQuadsFrame(const RawQuadsFrame&) = delete;
-    RawQuadsFrame& operator=(const RawQuadsFrame&) = delete;
-    void Frame();
+    QuadReference(const QuadField& field, const char* vertexShader, const char* fragmentShader);
+    virtual ~QuadReference();
+    QuadReference(const QuadReference&) = delete;
+    QuadReference& operator=(const QuadReference&) = delete;
+
+    virtual void Frame() = 0;
+    // Its frames, with the GL state saved before each block and restored after it.
     Side AsSide();
 
-private:
+protected:
+    // Clears the frame and binds the program, the quad, the texture, blending and the viewport.
+    void BeginFrame() const;
+
     const QuadField& field;
     GLStateSaver saved;
-    std::array<GLint, 4> viewport{};
     GLuint program = 0;
-    GLuint texture = 0;
     GLuint vertexArray = 0;
+
+private:
+    std::array<GLint, 4> viewport{};
+    GLuint texture = 0;
     GLuint vertexBuffer = 0;
+};
+
+// One draw call per quad with its own uniform update (transform and tint): the fair reference for
+// a renderer that draws each renderable with its own call.
+class RawQuadsFrame : public QuadReference {
+public:
+    explicit RawQuadsFrame(const QuadField& field);
+    void Frame() override;
+
+private:
     GLint transformLocation = -1;
     GLint tintLocation = -1;
 };
 
 // Every quad in one instanced call, with per-instance centre, size, angle and tint that the CPU
 // moves and uploads every frame, as a particle system does.
-class RawInstancedFrame {
+class RawInstancedFrame : public QuadReference {
 public:
     explicit RawInstancedFrame(const QuadField& field);
-    ~RawInstancedFrame();
-    RawInstancedFrame(const RawInstancedFrame&) = delete;
-    RawInstancedFrame& operator=(const RawInstancedFrame&) = delete;
-    void Frame();
-    Side AsSide();
+    ~RawInstancedFrame() override;
+    void Frame() override;
 
 private:
     void Move(float dt);
 
-    const QuadField& field;
-    GLStateSaver saved;
-    std::array<GLint, 4> viewport{};
     std::vector<Vector2> centres;
     std::vector<float> instances;
     float angle = 0.0f;
-    GLuint program = 0;
-    GLuint texture = 0;
-    GLuint vertexArray = 0;
-    GLuint vertexBuffer = 0;
     GLuint instanceBuffer = 0;
 };
 

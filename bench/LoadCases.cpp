@@ -57,9 +57,18 @@ void RunLoadCases(const RunFolder& folder, const Options& options, Table& table)
     for (const std::string& state : folder.bundledStates)
         if (IsLevelState(state) && LevelNumber(state) > 0)
             bundled.push_back(state);
+    // After a generated scene a bundled screen state is entered and left out of the figures: the
+    // first load after a big scene pays for some of its release, which is not that state's cost.
+    std::string settle;
+    for (const std::string& state : folder.bundledStates)
+        if (!IsLevelState(state) && settle.empty())
+            settle = state;
     std::vector<std::string> plan;
-    for (const GeneratedState& state : folder.generated)
+    for (const GeneratedState& state : folder.generated) {
         plan.push_back(state.name);
+        if (!settle.empty())
+            plan.push_back(settle);
+    }
     plan.insert(plan.end(), bundled.begin(), bundled.end());
     std::vector<std::string> visits;
     for (int repeat = 0; repeat < options.loadRepeats; ++repeat)

@@ -92,4 +92,11 @@ std::string CpuDescription() {
     return text.str();
 }
 
+std::string LoadAverage() {
+    std::ifstream file("/proc/loadavg");
+    std::string one, five, fifteen;
+    file >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
 } // namespace bench

@@ -38,5 +38,7 @@ long PeakResidentKiB(pid_t pid = 0);
 
 // The first "model name" of /proc/cpuinfo and the number of processors.
 std::string CpuDescription();
+// The three load averages of /proc/loadavg: other work on the machine that steal does not show.
+std::string LoadAverage();
 
 } // namespace bench

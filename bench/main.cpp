@@ -82,7 +82,7 @@ bool RunCase(const std::string& key, const std::string& only, const std::string&
 }
 
 void WriteResults(const std::string& path, const bench::Table& table, const std::string& renderer,
-                  double runSteal) {
+                  const std::string& loadAverage, double runSteal) {
     std::ofstream file(path, std::ios::out | std::ios::trunc);
     file << "# Benchmark results\n\n"
          << "One run of `scripts/bench --results`, " << UtcNow() << ". What each case means: "
@@ -90,6 +90,7 @@ void WriteResults(const std::string& path, const bench::Table& table, const std:
          << "- CPU: " << bench::CpuDescription() << "\n"
          << "- GL: " << renderer << "\n"
          << "- Kernel: " << Kernel() << "\n"
+         << "- Load average (1, 5, 15 minutes) when the run began: " << loadAverage << "\n"
          << "- Build: Release; SDL offscreen video driver, dummy audio; V-sync and the frame limiter off\n"
          << "- CPU steal by the host over the whole run: " << bench::StealText(runSteal)
          << " (per case in the last column)\n\n"
@@ -115,6 +116,7 @@ int main(int argc, char** argv) {
     std::string renderer = "unknown";
     bool ok = true;
     const bench::StealMeter runSteal;
+    const std::string loadAverage = bench::LoadAverage();
     try {
         const bench::RunFolder folder = bench::MakeRunFolder(RepositoryRoot(), options.sceneSizes);
         // The benchmark's own engine keeps its save folder in the run folder too.
@@ -137,8 +139,9 @@ int main(int argc, char** argv) {
     }
     std::cout << table.Text();
     std::cout << "CPU: " << bench::CpuDescription() << "\nGL: " << renderer
+              << "\nLoad average at the start: " << loadAverage
               << "\nCPU steal over the run: " << bench::StealText(runSteal.Percent()) << "\n";
     if (!arguments.results.empty())
-        WriteResults(arguments.results, table, renderer, runSteal.Percent());
+        WriteResults(arguments.results, table, renderer, loadAverage, runSteal.Percent());
     return ok ? 0 : 1;
 }

@@ -41,6 +41,9 @@ Arguments ReadArguments(int argc, char** argv) {
         else
             arguments.valid = false;
     }
+    const std::string& only = arguments.only;
+    if (!only.empty() && only != "start-up" && only != "memory" && only != "drawing" && only != "load")
+        arguments.valid = false;
     return arguments;
 }
 

@@ -118,10 +118,11 @@ void RunStartupCase(const RunFolder& folder, const Options& options, Table& tabl
         table.Add(Row{"Start-up", "to the first frame", "failed: " + problem, "-", "-", stealText});
     } else {
         const auto [low, high] = std::minmax_element(firstFrames.begin(), firstFrames.end());
+        const std::string range =
+            firstFrames.size() > 1 ? ", " + Fixed(*low * 1000.0, 1) + " to " + Fixed(*high * 1000.0, 1) : "";
         table.Add(Row{"Start-up", "to the first frame",
-                      Fixed(Median(firstFrames) * 1000.0, 1) + " ms (" + runs + ", " +
-                          Fixed(*low * 1000.0, 1) + " to " + Fixed(*high * 1000.0, 1) + ")",
-                      "-", "-", stealText});
+                      Fixed(Median(firstFrames) * 1000.0, 1) + " ms (" + runs + range + ")", "-", "-",
+                      stealText});
     }
     table.Add(Row{"Start-up", "peak memory over the first " + window,
                   peaks.empty() ? "failed: " + problem

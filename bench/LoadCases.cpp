@@ -16,22 +16,19 @@ namespace {
 
 struct LoadRecord {
     std::vector<double> seconds;
+    std::vector<double> parseSeconds;
     CpuTimes spent; // summed over the loads, for their steal share
 };
 
-// The median time of parsing the scene file alone, the first step of the scene load.
-double ParseSeconds(const std::string& path, int repeats) {
-    std::vector<double> times;
-    for (int i = 0; i < repeats; ++i) {
-        const double start = Now();
-        try {
-            Parser::ParseFile(path);
-        } catch (const std::exception&) {
-            return 0.0;
-        }
-        times.push_back(Now() - start);
+// Parsing the scene file alone, the first step of the scene load.
+double ParseSeconds(const std::string& path) {
+    const double start = Now();
+    try {
+        Parser::ParseFile(path);
+    } catch (const std::exception&) {
+        return 0.0;
     }
-    return Median(times);
+    return Now() - start;
 }
 
 std::string SceneOf(const Application& application, const std::string& state) {
@@ -78,6 +75,7 @@ void RunLoadCases(const RunFolder& folder, const Options& options, Table& table)
     Application application(WriteBenchSettings(folder, folder.sandboxState));
     StateDirector director;
     std::map<std::string, LoadRecord> records;
+    std::string running; // the state whose load is being timed
     std::string entering;
     std::size_t next = 0;
     double stateStart = 0.0;
@@ -85,8 +83,8 @@ void RunLoadCases(const RunFolder& folder, const Options& options, Table& table)
     director.onFrame = [&](const LogicUpdateEvent& event) {
         if (event.frame != 0)
             return;
-        if (!entering.empty()) {
-            LoadRecord& record = records[entering];
+        if (!running.empty()) {
+            LoadRecord& record = records[running];
             record.seconds.push_back(Now() - stateStart);
             const CpuTimes spent = Spent(cpuStart, ReadCpuTimes());
             record.spent.total += spent.total;
@@ -100,12 +98,15 @@ void RunLoadCases(const RunFolder& folder, const Options& options, Table& table)
         application.setState(entering);
     };
     while (application.getNextStateId() != Application::kQuit) {
+        running = entering;
         stateStart = Now();
         cpuStart = ReadCpuTimes();
         application.RunState();
+        // Between the same loads, so both figures see the same machine; a settling state follows.
+        if (!running.empty())
+            records[running].parseSeconds.push_back(ParseSeconds(SceneOf(application, running)));
     }
 
-    const int parseRepeats = options.smoke ? 1 : 3;
     double firstSeconds = 0.0;
     int firstObjects = 0;
     for (const GeneratedState& state : folder.generated) {
@@ -120,17 +121,15 @@ void RunLoadCases(const RunFolder& folder, const Options& options, Table& table)
                     Fixed(double(state.objects) / firstObjects, 0) + "x the objects";
         }
         table.Add(Row{"Level load", Count(state.objects) + " objects",
-                      LoadText(seconds, ParseSeconds(SceneOf(application, state.name), parseRepeats)) + ", " +
+                      LoadText(seconds, Median(record.parseSeconds)) + ", " +
                           Fixed(seconds * 1e6 / state.objects, 2) + " us per object",
                       "-", ratio, StealText(StealShare(record.spent))});
     }
     for (const std::string& state : bundled) {
         const LoadRecord& record = records[state];
         const std::string name = state == folder.sandboxState ? state + " (sandbox)" : state;
-        table.Add(
-            Row{"Level load", name,
-                LoadText(Median(record.seconds), ParseSeconds(SceneOf(application, state), parseRepeats)),
-                "-", "-", StealText(StealShare(record.spent))});
+        table.Add(Row{"Level load", name, LoadText(Median(record.seconds), Median(record.parseSeconds)), "-",
+                      "-", StealText(StealShare(record.spent))});
     }
 }
 

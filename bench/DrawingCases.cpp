@@ -10,6 +10,7 @@
 #include "objects/Entity.h"
 #include "objects/Factory.h"
 
+#include <stdexcept>
 #include <string>
 
 namespace bench {
@@ -81,7 +82,8 @@ template <class Reference>
 void RunQuadCase(Application& application, const std::string& group, int count,
                  bool (*setUp)(const QuadField&), const Options& options, Table& table) {
     const QuadField field = MakeQuadField(count, kTexturePath, kTextureTable);
-    WriteQuadTexture(field);
+    if (!WriteQuadTexture(field))
+        throw std::runtime_error("cannot write the texture of the drawing cases");
     Reference reference(field);
     const std::string name = "N = " + Count(count);
     const std::int32_t lastId = LastObjectId();

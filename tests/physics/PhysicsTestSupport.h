@@ -14,11 +14,14 @@
 #include "physics/CollisionSystem.h"
 #include "physics/PhysicsComponent.h"
 #include "physics/PhysicsSystem.h"
+#include "physics/TileMapComponent.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -59,6 +62,14 @@ public:
         return found;
     }
 
+    // "<kind> <other>" per event, in order.
+    std::vector<std::string> Kinds() const {
+        std::vector<std::string> kinds;
+        for (const Received& entry : received)
+            kinds.push_back(entry.kind + " " + entry.other);
+        return kinds;
+    }
+
     std::vector<Received> received;
     std::function<void(const CollisionEvent&)> onEvent;
 
@@ -73,6 +84,30 @@ private:
     void OnPersisted(const CollisionPersistedEvent& event) { Note("persisted", event); }
     void OnEnded(const CollisionEndedEvent& event) { Note("ended", event); }
 };
+
+// A tile-map file's text; the strings hold one grid row each, in file order.
+inline std::string MapFileText(int rows, int cols, float cell, const std::vector<std::string>& ids,
+                               const std::vector<std::string>& collisions, bool reversed) {
+    Json::Value value(Json::objectValue);
+    value["rows"] = rows;
+    value["cols"] = cols;
+    value["cell_with"] = cell;
+    value["cell_height"] = cell;
+    if (reversed)
+        value["load_reversed"] = "yes";
+    for (const std::string& row : ids)
+        value["tile_ids"].append(row);
+    for (const std::string& row : collisions)
+        value["tile_cols"].append(row);
+    return Json::StyledWriter().write(value);
+}
+
+// Writes a file under the test's temporary home and returns its path.
+inline std::string WriteTemporary(const std::string& name, const std::string& text) {
+    const std::string path = std::string(std::getenv("HOME")) + "/" + name;
+    std::ofstream(path) << text;
+    return path;
+}
 
 inline Json::Value ParseJson(const std::string& text) {
     Json::Value value;
@@ -101,6 +136,7 @@ class PhysicsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Clear();
+        Factory::SetTileMapRegistration(&RegisterTileMapCreator);
         Factory::RegisterCreators();
         physics = Engine::RegisterSystem<PhysicsSystem>();
         collision = Engine::RegisterSystem<CollisionSystem>();

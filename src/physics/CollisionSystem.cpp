@@ -58,26 +58,21 @@ CollisionSystem::CollisionSystem()
     Factory::RegisterCreator<CollisionComponent>("CollisionComponent");
 }
 
-int CollisionSystem::ListIndex(const CollisionComponent& collider) {
-    const int list = collider.collisionList.get();
+int CollisionSystem::ListIndex(const std::shared_ptr<CollisionComponent>& collider) {
+    const int list = collider ? collider->collisionList.get() : -1;
     return list >= 0 && list <= 2 ? list : -1;
 }
 
 void CollisionSystem::Register(std::shared_ptr<Component> component) {
     const auto collider = std::dynamic_pointer_cast<CollisionComponent>(component);
-    if (!collider)
-        return;
-    const int index = ListIndex(*collider);
-    if (index < 0)
-        return;
-    (inPass ? pendingAdditions[index] : lists[index]).push_back(collider);
+    const int index = ListIndex(collider);
+    if (index >= 0)
+        (inPass ? pendingAdditions[index] : lists[index]).push_back(collider);
 }
 
 void CollisionSystem::Unregister(std::shared_ptr<Component> component) {
     const auto collider = std::dynamic_pointer_cast<CollisionComponent>(component);
-    if (!collider)
-        return;
-    const int index = ListIndex(*collider);
+    const int index = ListIndex(collider);
     if (index < 0)
         return;
     if (RemoveFirst(pendingAdditions[index], collider))

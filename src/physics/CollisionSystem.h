@@ -56,8 +56,8 @@ private:
     void SendContactEvents(const CollisionInfo& info);
     void SendEndedEvents();
     void ResolveContact(CollisionInfo& record);
-    // The list a collider of that "coll_type" joins, or null.
-    static int ListIndex(const CollisionComponent& collider);
+    // The list a collider of its "coll_type" joins, or -1 (also for no collider).
+    static int ListIndex(const std::shared_ptr<CollisionComponent>& collider);
 
     // Indexed by the first and the second collider's shape.
     ShapeTest shapeTests[2][2];

@@ -8,6 +8,7 @@
 #include "objects/Component.h"
 #include "objects/Entity.h"
 #include "objects/Factory.h"
+#include "objects/ObjectTestSupport.h"
 #include "objects/TransformComponent.h"
 #include "physics/CollisionComponent.h"
 #include "physics/CollisionEvent.h"
@@ -29,6 +30,8 @@
 #include <vector>
 
 namespace phystest {
+
+using objtest::ParseJson;
 
 struct Received {
     std::string kind;  // "started", "persisted" or "ended"
@@ -109,14 +112,6 @@ inline std::string WriteTemporary(const std::string& name, const std::string& te
     return path;
 }
 
-inline Json::Value ParseJson(const std::string& text) {
-    Json::Value value;
-    Json::Reader reader;
-    if (!reader.parse(text, value))
-        throw std::invalid_argument("bad JSON in test: " + text);
-    return value;
-}
-
 // A transform section: a box of size (w, h) centred at (x, y).
 inline std::string Placement(float x, float y, float w, float h) {
     return "\"TransformComponent\": {\"translation\": [" + std::to_string(x) + ", " + std::to_string(y) +
@@ -144,10 +139,11 @@ protected:
         ClearLog();
     }
     void TearDown() override {
-        const Factory::ObjectMap live = Factory::getObjects();
-        for (const auto& entry : live)
-            entry.second->Destroy(false);
-        Flush();
+        // The handlers the tests gave capture the test body's locals, gone by now.
+        for (const auto& entry : Factory::getObjects())
+            if (const auto recorder = entry.second->GetComponent<ContactRecorder>())
+                recorder->onEvent = nullptr;
+        objtest::DestroyAll();
         prototypes.clear();
         collision->EndState();
         Engine::Clear();
@@ -155,23 +151,13 @@ protected:
 
     // A live entity made from a prototype of the given component sections, with a recorder.
     std::shared_ptr<Entity> Spawn(const std::string& name, const std::string& sections) {
-        std::shared_ptr<Entity> prototype = Factory::CreateObject<Entity>("Entity");
-        prototype->Load(ParseJson("{\"Entity\": {\"name\": \"" + name + "\"}, \"components\": {" + sections +
-                                  ", \"ContactRecorder\": {}}}"));
-        prototype->setAlive(false);
-        prototype->SetPrototype(true);
-        prototypes.push_back(prototype);
-        std::shared_ptr<Entity> entity = prototype->CloneEntity();
-        entity->SetComponentsOwner();
-        entity->RegisterAndInitialize();
-        Factory::AddObject(entity);
-        return entity;
+        prototypes.push_back(objtest::MakePrototype("{\"Entity\": {\"name\": \"" + name +
+                                                    "\"}, \"components\": {" + sections +
+                                                    ", \"ContactRecorder\": {}}}"));
+        return objtest::Instantiate(prototypes.back());
     }
 
-    static void Flush() {
-        Factory::FlushDestroyed();
-        Factory::ClearDestroyed();
-    }
+    static void Flush() { objtest::Flush(); }
 
     // One frame of the systems, as the state loop runs it.
     void Frame(float dt = 1.0f / 60.0f) {

@@ -32,13 +32,10 @@ protected:
             Placement(0, 0, 1, 1) + ", \"TileMapComponent\": {\"tilemap_file\": \"" + path + "\"}";
         if (withCollider)
             sections += ", " + Collider(3);
-        std::shared_ptr<Entity> prototype = Factory::CreateObject<Entity>("Entity");
-        prototype->Load(
-            ParseJson("{\"Entity\": {\"name\": \"TileMap\"}, \"components\": {" + sections + "}}"));
-        prototype->setAlive(false);
-        prototype->SetPrototype(true);
-        prototypes.push_back(prototype);
-        std::shared_ptr<Entity> map = prototype->CloneEntity();
+        prototypes.push_back(objtest::MakePrototype(
+            "{\"Entity\": {\"name\": \"TileMap\"}, \"components\": {" + sections + "}}"));
+        // As a scene load makes it: its properties are read before it registers.
+        std::shared_ptr<Entity> map = prototypes.back()->CloneEntity();
         map->SetComponentsOwner();
         if (!properties.empty())
             map->ReadEditable(ParseJson(properties));

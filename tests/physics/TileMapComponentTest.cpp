@@ -75,7 +75,7 @@ TEST_F(TileMapComponentTest, WrittenMapsReadBackAndFullWidthNumbersStayApart) {
     EXPECT_EQ(copy.rows, 2);
     EXPECT_EQ(copy.columns, 4);
     EXPECT_EQ(copy.cellWidth, 32.0f);
-    EXPECT_EQ(Row(copy.tileIds, 0), (std::vector<std::uint32_t>{180 * 0, 12345, 7, 99999}));
+    EXPECT_EQ(Row(copy.tileIds, 0), (std::vector<std::uint32_t>{0, 12345, 7, 99999}));
     EXPECT_EQ(Row(copy.tileIds, 1), Row(map->tileIds, 1));
     EXPECT_EQ(copy.collisionTiles, map->collisionTiles);
 }

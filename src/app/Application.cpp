@@ -19,6 +19,7 @@
 #include "objects/StateMachineSystem.h"
 #include "physics/CollisionSystem.h"
 #include "physics/PhysicsSystem.h"
+#include "physics/TileMapComponent.h"
 #include "platform/Random.h"
 #include "sound/SoundSystem.h"
 
@@ -46,6 +47,7 @@ void Application::LoadSettings(const std::string& settingsPath) {
     WindowManager::Init(settings.get("window_name", "Quellon").asString());
     LoadInputs();
     FrameRateController::Reset();
+    Factory::SetTileMapRegistration(&RegisterTileMapCreator);
     Factory::RegisterCreators();
 
     Engine::RegisterSystem<StateMachineSystem>();

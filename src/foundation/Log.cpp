@@ -46,3 +46,11 @@ void CloseLog() {
     FlushLog();
     LogFile().reset();
 }
+
+void LogExceptionLine(const std::exception& error, const char* prefix) {
+    const std::string message = error.what();
+    std::ostream& log = Buffer();
+    log << prefix << message;
+    if (message.empty() || message.back() != '\n')
+        log << std::endl;
+}

@@ -55,6 +55,10 @@ public:
     template <class T> static std::shared_ptr<T> CreateObject(const std::string& name);
     // The engine's own types, then the game's.
     static void RegisterCreators();
+    // The engine type that lives above objects/ (the tile map) joins the engine table, in its
+    // place, through the registration the application hands over here.
+    using TypeRegistration = void (*)();
+    static void SetTileMapRegistration(TypeRegistration registration);
     static void RegisterGameCreators();
 
     // Archetypes.

@@ -5,9 +5,24 @@
 #include "objects/ObjectHierarchyComponent.h"
 #include "objects/TransformComponent.h"
 
+namespace {
+
+Factory::TypeRegistration& TileMapRegistration() {
+    static Factory::TypeRegistration registration = nullptr;
+    return registration;
+}
+
+} // namespace
+
+void Factory::SetTileMapRegistration(TypeRegistration registration) {
+    TileMapRegistration() = registration;
+}
+
 void Factory::RegisterCreators() {
     RegisterCreator<Entity>("Entity");
     RegisterCreator<TransformComponent>("TransformComponent");
+    if (TileMapRegistration())
+        TileMapRegistration()();
     RegisterCreator<EventComponent>("EventComponent");
     RegisterCreator<ObjectHierarchyComponent>("ObjectHierarchyComponent");
     RegisterGameCreators();

@@ -118,6 +118,12 @@ bool CollisionComponent::IsCollidingWith(const std::shared_ptr<CollisionComponen
                                 [&](const auto& contact) { return SameComponent(contact, wanted); });
 }
 
+bool CollisionComponent::WasCollidingWith(const std::shared_ptr<CollisionComponent>& other) const {
+    const std::weak_ptr<CollisionComponent> wanted = other;
+    return other && std::any_of(previousContacts.begin(), previousContacts.end(),
+                                [&](const auto& contact) { return SameComponent(contact, wanted); });
+}
+
 void CollisionComponent::BeginPass() {
     wasGrounded = grounded;
     grounded = false;

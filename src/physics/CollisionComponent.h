@@ -39,6 +39,10 @@ public:
     // The bound transform, or the owner's; empty when the entity has none (never tested then).
     std::shared_ptr<TransformComponent> getTransform() const;
     bool IsCollidingWith(const std::shared_ptr<CollisionComponent>& other) const;
+    // Among the contacts of the pass before, not found again (yet) in this one.
+    bool WasCollidingWith(const std::shared_ptr<CollisionComponent>& other) const;
+    // Only boxes and circles are ever tested.
+    bool HasTestableShape() const { return shape.get() == kBox || shape.get() == kCircle; }
 
     // Collision pass bookkeeping.
     void BeginPass();

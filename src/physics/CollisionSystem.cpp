@@ -34,11 +34,6 @@ bool CircleVsCircleTest(const Transform& first, const Transform& second, Collisi
     return CircleVsCircle(first.translation, second.translation, first.scale.x, second.scale.x, &info);
 }
 
-bool IsTestable(const CollisionComponent& collider) {
-    return collider.shape.get() == CollisionComponent::kBox ||
-           collider.shape.get() == CollisionComponent::kCircle;
-}
-
 std::shared_ptr<Entity> OwnerOf(const std::shared_ptr<CollisionComponent>& collider) {
     return collider ? collider->getOwner() : nullptr;
 }
@@ -63,26 +58,21 @@ CollisionSystem::CollisionSystem()
     Factory::RegisterCreator<CollisionComponent>("CollisionComponent");
 }
 
-int CollisionSystem::ListIndex(const CollisionComponent& collider) {
-    const int list = collider.collisionList.get();
+int CollisionSystem::ListIndex(const std::shared_ptr<CollisionComponent>& collider) {
+    const int list = collider ? collider->collisionList.get() : -1;
     return list >= 0 && list <= 2 ? list : -1;
 }
 
 void CollisionSystem::Register(std::shared_ptr<Component> component) {
     const auto collider = std::dynamic_pointer_cast<CollisionComponent>(component);
-    if (!collider)
-        return;
-    const int index = ListIndex(*collider);
-    if (index < 0)
-        return;
-    (inPass ? pendingAdditions[index] : lists[index]).push_back(collider);
+    const int index = ListIndex(collider);
+    if (index >= 0)
+        (inPass ? pendingAdditions[index] : lists[index]).push_back(collider);
 }
 
 void CollisionSystem::Unregister(std::shared_ptr<Component> component) {
     const auto collider = std::dynamic_pointer_cast<CollisionComponent>(component);
-    if (!collider)
-        return;
-    const int index = ListIndex(*collider);
+    const int index = ListIndex(collider);
     if (index < 0)
         return;
     if (RemoveFirst(pendingAdditions[index], collider))
@@ -128,10 +118,15 @@ void CollisionSystem::RunPass() {
     }
 
     // Handlers run inside the pass, but every change to the lists waits for its end.
+    const std::shared_ptr<TileMapComponent> map = tileMap.lock();
+    for (const std::shared_ptr<CollisionComponent>& body : lists[2])
+        TestAgainstTileMap(body, map);
     const List& bodies = lists[1];
     const List& statics = lists[0];
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         const std::shared_ptr<CollisionComponent>& body = bodies[i];
+        if (body->collideAgainstTileMap.get())
+            TestAgainstTileMap(body, map);
         for (std::size_t j = i + 1; j < bodies.size(); ++j)
             TestPair(body, bodies[j]);
         for (const std::shared_ptr<CollisionComponent>& still : statics)
@@ -147,7 +142,7 @@ void CollisionSystem::RunPass() {
 
 void CollisionSystem::TestPair(const std::shared_ptr<CollisionComponent>& a,
                                const std::shared_ptr<CollisionComponent>& b) {
-    if (!a->isActive() || !b->isActive() || !IsTestable(*a) || !IsTestable(*b))
+    if (!a->isActive() || !b->isActive() || !a->HasTestableShape() || !b->HasTestableShape())
         return;
     // Bad data: a collider without a transform has no place to be tested at.
     if (!a->getTransform() || !b->getTransform())
@@ -187,11 +182,7 @@ void CollisionSystem::RecordContact(CollisionInfo& info) {
 void CollisionSystem::SendContactEvents(const CollisionInfo& info) {
     const std::shared_ptr<CollisionComponent>& first = info.colliders[0];
     const std::shared_ptr<CollisionComponent>& second = info.colliders[1];
-    const std::weak_ptr<CollisionComponent> wanted = second;
-    const bool persisted =
-        std::any_of(first->previousContacts.begin(), first->previousContacts.end(), [&](const auto& entry) {
-            return !entry.owner_before(wanted) && !wanted.owner_before(entry);
-        });
+    const bool persisted = first->WasCollidingWith(second);
     const std::shared_ptr<Entity> firstEntity = OwnerOf(first);
     const std::shared_ptr<Entity> secondEntity = OwnerOf(second);
     const auto deliver = [&](auto event) {

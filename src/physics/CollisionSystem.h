@@ -29,6 +29,17 @@ public:
     // Releases the last frame's contact records.
     void EndState() override;
 
+    // One tile map at a time: the last one registered.
+    void RegisterTileMap(std::shared_ptr<TileMapComponent> map);
+    // Only the registered map itself clears the slot.
+    void UnregisterTileMap(const std::shared_ptr<TileMapComponent>& map);
+    std::shared_ptr<TileMapComponent> getTileMap() const { return tileMap.lock(); }
+    // The collider's shape against the registered map's bounding box.
+    bool CollidesWithTileMap(const std::shared_ptr<CollisionComponent>& collider) const;
+    // The collider's shape against the map's bounding box, not its cells.
+    bool TestTileMap(const std::shared_ptr<TileMapComponent>& map,
+                     const std::shared_ptr<CollisionComponent>& collider) const;
+
     // The list of one "coll_type" (0, 1 or 2).
     const List& getList(int collisionList) const { return lists[collisionList]; }
     const std::vector<CollisionInfo>& getContactRecords() const { return contactRecords; }
@@ -37,13 +48,16 @@ public:
 
 private:
     void RunPass();
+    // The collider against the solid cells it overlaps: push-out records, side flags, one event.
+    void TestAgainstTileMap(const std::shared_ptr<CollisionComponent>& collider,
+                            const std::shared_ptr<TileMapComponent>& map);
     void TestPair(const std::shared_ptr<CollisionComponent>& a, const std::shared_ptr<CollisionComponent>& b);
     void RecordContact(CollisionInfo& info);
     void SendContactEvents(const CollisionInfo& info);
     void SendEndedEvents();
     void ResolveContact(CollisionInfo& record);
-    // The list a collider of that "coll_type" joins, or null.
-    static int ListIndex(const CollisionComponent& collider);
+    // The list a collider of its "coll_type" joins, or -1 (also for no collider).
+    static int ListIndex(const std::shared_ptr<CollisionComponent>& collider);
 
     // Indexed by the first and the second collider's shape.
     ShapeTest shapeTests[2][2];
@@ -53,6 +67,8 @@ private:
     List pendingRemovals[3];
     std::vector<CollisionInfo> contactRecords;
     std::weak_ptr<TileMapComponent> tileMap;
+    // The last map found without a collider, warned about once.
+    std::weak_ptr<TileMapComponent> warnedMap;
     // Kept between frames so that the ended-event walk allocates nothing.
     List endedWalk;
 };

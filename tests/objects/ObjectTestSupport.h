@@ -94,6 +94,14 @@ inline void Flush() {
     Factory::ReleaseDestroyed();
 }
 
+// Destroys every live object and flushes, leaving the live-object map empty.
+inline void DestroyAll() {
+    const Factory::ObjectMap live = Factory::getObjects();
+    for (const auto& entry : live)
+        entry.second->Destroy(false);
+    Flush();
+}
+
 class ObjectsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -102,12 +110,7 @@ protected:
         Journal().clear();
         ClearLog();
     }
-    void TearDown() override {
-        const Factory::ObjectMap live = Factory::getObjects();
-        for (const auto& entry : live)
-            entry.second->Destroy(false);
-        Flush();
-    }
+    void TearDown() override { DestroyAll(); }
 };
 
 } // namespace objtest

@@ -21,13 +21,6 @@ protected:
     }
 };
 
-std::vector<std::string> Kinds(const ContactRecorder& recorder) {
-    std::vector<std::string> kinds;
-    for (const Received& entry : recorder.received)
-        kinds.push_back(entry.kind + " " + entry.other);
-    return kinds;
-}
-
 TEST_F(CollisionPassTest, AContactStartsPersistsAndEndsForBothEntities) {
     const auto body = Box("body", 0, 1.5f, 1);
     const auto block = Box("block", 0, 0, 0);
@@ -38,8 +31,8 @@ TEST_F(CollisionPassTest, AContactStartsPersistsAndEndsForBothEntities) {
     Frame();
     const std::vector<std::string> bodySaw = {"started block", "persisted block", "ended block"};
     const std::vector<std::string> blockSaw = {"started body", "persisted body", "ended body"};
-    EXPECT_EQ(Kinds(Events(body)), bodySaw);
-    EXPECT_EQ(Kinds(Events(block)), blockSaw);
+    EXPECT_EQ(Events(body).Kinds(), bodySaw);
+    EXPECT_EQ(Events(block).Kinds(), blockSaw);
     // One normal for both, from the second collider (the block) to the first (the body).
     for (const auto* recorder : {&Events(body), &Events(block)}) {
         EXPECT_EQ(recorder->received[0].normal, Vector2(0, 1));
@@ -70,8 +63,8 @@ TEST_F(CollisionPassTest, AGhostIsToldButNothingMoves) {
     BodyOf(body)->velocity = Vector2(0, -10);
     Frame();
     Frame();
-    EXPECT_EQ(Kinds(Events(ghost)), (std::vector<std::string>{"started body", "persisted body"}));
-    EXPECT_EQ(Kinds(Events(body)), (std::vector<std::string>{"started ghost", "persisted ghost"}));
+    EXPECT_EQ(Events(ghost).Kinds(), (std::vector<std::string>{"started body", "persisted body"}));
+    EXPECT_EQ(Events(body).Kinds(), (std::vector<std::string>{"started ghost", "persisted ghost"}));
     EXPECT_TRUE(collision->getContactRecords().empty());
     EXPECT_EQ(Position(body), Vector2(0, 1.5f));
     EXPECT_EQ(BodyOf(body)->velocity, Vector2(0, -10));
@@ -137,7 +130,7 @@ TEST_F(CollisionPassTest, ABodyMadeByAHandlerJoinsAtTheNextPass) {
     EXPECT_EQ(collision->getList(1).size(), 1u);
     Frame();
     EXPECT_EQ(collision->getList(1).size(), 2u);
-    EXPECT_EQ(Kinds(Events(made)), (std::vector<std::string>{"started body", "started trigger"}));
+    EXPECT_EQ(Events(made).Kinds(), (std::vector<std::string>{"started body", "started trigger"}));
 }
 
 TEST_F(CollisionPassTest, AColliderRemovedByAHandlerIsTestedToTheEndOfThePass) {
@@ -150,11 +143,11 @@ TEST_F(CollisionPassTest, AColliderRemovedByAHandlerIsTestedToTheEndOfThePass) {
     };
     Frame();
     // Removed while (first, doomed) was tested, yet still met the floor later in the pass.
-    EXPECT_EQ(Kinds(Events(doomed)), (std::vector<std::string>{"started first", "started floor"}));
+    EXPECT_EQ(Events(doomed).Kinds(), (std::vector<std::string>{"started first", "started floor"}));
     EXPECT_EQ(collision->getList(1).size(), 1u);
     Frame();
     // Its collider is gone by then, so the ended event names no partner.
-    EXPECT_EQ(Kinds(Events(floor)),
+    EXPECT_EQ(Events(floor).Kinds(),
               (std::vector<std::string>{"started first", "started doomed", "persisted first", "ended "}));
     EXPECT_EQ(LogText(), "");
 }

@@ -8,17 +8,21 @@
 #include "objects/Component.h"
 #include "objects/Entity.h"
 #include "objects/Factory.h"
+#include "objects/ObjectTestSupport.h"
 #include "objects/TransformComponent.h"
 #include "physics/CollisionComponent.h"
 #include "physics/CollisionEvent.h"
 #include "physics/CollisionSystem.h"
 #include "physics/PhysicsComponent.h"
 #include "physics/PhysicsSystem.h"
+#include "physics/TileMapComponent.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -26,6 +30,8 @@
 #include <vector>
 
 namespace phystest {
+
+using objtest::ParseJson;
 
 struct Received {
     std::string kind;  // "started", "persisted" or "ended"
@@ -59,6 +65,14 @@ public:
         return found;
     }
 
+    // "<kind> <other>" per event, in order.
+    std::vector<std::string> Kinds() const {
+        std::vector<std::string> kinds;
+        for (const Received& entry : received)
+            kinds.push_back(entry.kind + " " + entry.other);
+        return kinds;
+    }
+
     std::vector<Received> received;
     std::function<void(const CollisionEvent&)> onEvent;
 
@@ -74,12 +88,28 @@ private:
     void OnEnded(const CollisionEndedEvent& event) { Note("ended", event); }
 };
 
-inline Json::Value ParseJson(const std::string& text) {
-    Json::Value value;
-    Json::Reader reader;
-    if (!reader.parse(text, value))
-        throw std::invalid_argument("bad JSON in test: " + text);
-    return value;
+// A tile-map file's text; the strings hold one grid row each, in file order.
+inline std::string MapFileText(int rows, int cols, float cell, const std::vector<std::string>& ids,
+                               const std::vector<std::string>& collisions, bool reversed) {
+    Json::Value value(Json::objectValue);
+    value["rows"] = rows;
+    value["cols"] = cols;
+    value["cell_with"] = cell;
+    value["cell_height"] = cell;
+    if (reversed)
+        value["load_reversed"] = "yes";
+    for (const std::string& row : ids)
+        value["tile_ids"].append(row);
+    for (const std::string& row : collisions)
+        value["tile_cols"].append(row);
+    return Json::StyledWriter().write(value);
+}
+
+// Writes a file under the test's temporary home and returns its path.
+inline std::string WriteTemporary(const std::string& name, const std::string& text) {
+    const std::string path = std::string(std::getenv("HOME")) + "/" + name;
+    std::ofstream(path) << text;
+    return path;
 }
 
 // A transform section: a box of size (w, h) centred at (x, y).
@@ -101,6 +131,7 @@ class PhysicsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Clear();
+        Factory::SetTileMapRegistration(&RegisterTileMapCreator);
         Factory::RegisterCreators();
         physics = Engine::RegisterSystem<PhysicsSystem>();
         collision = Engine::RegisterSystem<CollisionSystem>();
@@ -108,10 +139,11 @@ protected:
         ClearLog();
     }
     void TearDown() override {
-        const Factory::ObjectMap live = Factory::getObjects();
-        for (const auto& entry : live)
-            entry.second->Destroy(false);
-        Flush();
+        // The handlers the tests gave capture the test body's locals, gone by now.
+        for (const auto& entry : Factory::getObjects())
+            if (const auto recorder = entry.second->GetComponent<ContactRecorder>())
+                recorder->onEvent = nullptr;
+        objtest::DestroyAll();
         prototypes.clear();
         collision->EndState();
         Engine::Clear();
@@ -119,23 +151,13 @@ protected:
 
     // A live entity made from a prototype of the given component sections, with a recorder.
     std::shared_ptr<Entity> Spawn(const std::string& name, const std::string& sections) {
-        std::shared_ptr<Entity> prototype = Factory::CreateObject<Entity>("Entity");
-        prototype->Load(ParseJson("{\"Entity\": {\"name\": \"" + name + "\"}, \"components\": {" + sections +
-                                  ", \"ContactRecorder\": {}}}"));
-        prototype->setAlive(false);
-        prototype->SetPrototype(true);
-        prototypes.push_back(prototype);
-        std::shared_ptr<Entity> entity = prototype->CloneEntity();
-        entity->SetComponentsOwner();
-        entity->RegisterAndInitialize();
-        Factory::AddObject(entity);
-        return entity;
+        prototypes.push_back(objtest::MakePrototype("{\"Entity\": {\"name\": \"" + name +
+                                                    "\"}, \"components\": {" + sections +
+                                                    ", \"ContactRecorder\": {}}}"));
+        return objtest::Instantiate(prototypes.back());
     }
 
-    static void Flush() {
-        Factory::FlushDestroyed();
-        Factory::ClearDestroyed();
-    }
+    static void Flush() { objtest::Flush(); }
 
     // One frame of the systems, as the state loop runs it.
     void Frame(float dt = 1.0f / 60.0f) {

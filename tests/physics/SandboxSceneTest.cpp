@@ -46,8 +46,42 @@ TEST_F(SandboxSceneTest, BodiesComeToRestOnTheBlockTheLedgeAndEachOther) {
     }
     EXPECT_EQ(Position(Named("block")), Vector2(-384, -288));
     EXPECT_EQ(Position(Named("ledge")), Vector2(160, 0));
-    // Only the tile map can hold up the list-2 body.
-    EXPECT_LT(Position(Named("tile_box")).y, -2000.0f);
+}
+
+// Collects the tile contacts one entity receives.
+struct TileContacts {
+    void OnStarted(const CollisionStartedEvent& event) { kinds.push_back(event.contactKind); }
+    std::vector<int> kinds;
+};
+
+TEST_F(SandboxSceneTest, BodiesLandOnTheMapsFloorAndStopAtItsWalls) {
+    TileContacts spikes;
+    Named("box_at_wall")
+        ->getEventListener()
+        .AddHandler<TileContacts, const CollisionStartedEvent>(&spikes, &TileContacts::OnStarted);
+    for (int i = 0; i < 240; ++i)
+        Frame(1.0f / 60.0f);
+    struct Case {
+        const char* name;
+        Vector2 resting;
+    };
+    // The floor's top is at -320; the metal under the rail too. The list-2 body is 48 high.
+    const Case cases[] = {
+        {"tile_box", {256, -296}}, {"box_above_rail", {-128, -288}}, {"box_at_wall", {544, -288}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto entity = Named(c.name);
+        ASSERT_TRUE(entity);
+        EXPECT_NEAR(Position(entity).x, c.resting.x, 0.5f);
+        EXPECT_NEAR(Position(entity).y, c.resting.y, 1.0f);
+        EXPECT_TRUE(ColliderOf(entity)->sideFlags & CollisionComponent::kGround);
+        EXPECT_TRUE(ColliderOf(entity)->grounded);
+    }
+    // The box pushed out of the wall came to rest on the spikes.
+    ASSERT_FALSE(spikes.kinds.empty());
+    EXPECT_EQ(spikes.kinds.back(), 2);
+    EXPECT_EQ(Position(Named("TileMap")), Vector2());
+    EXPECT_EQ(LogText().find("TileMapComponent"), std::string::npos) << LogText();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "objects/Factory.h"
 #include "objects/ObjectHierarchyComponent.h"
 #include "objects/TransformComponent.h"
+#include "sound/BGSoundComponent.h"
 
 void Factory::RegisterCreators() {
     RegisterCreator<Entity>("Entity");
@@ -13,4 +14,6 @@ void Factory::RegisterCreators() {
     RegisterGameCreators();
 }
 
-void Factory::RegisterGameCreators() {}
+void Factory::RegisterGameCreators() {
+    RegisterCreator<BGSoundComponent>("BGSoundComponent");
+}

@@ -34,9 +34,11 @@ struct Runtime {
     std::string lastError;
 };
 
+// Never destroyed: a sound system still registered at exit closes the runtime from a static
+// destructor.
 Runtime& State() {
-    static Runtime runtime;
-    return runtime;
+    static Runtime* runtime = new Runtime;
+    return *runtime;
 }
 
 // Never reset, so handles from an earlier open never match anything of a later one.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -148,12 +149,16 @@ void SoundSystem::StartOnVoice(Voice& voice, const Sound& sound, bool paused, in
         voice.looping = loops != 0;
 }
 
-std::shared_ptr<Voice> SoundSystem::PlaySound(const std::shared_ptr<Sound>& sound,
+std::shared_ptr<Voice> SoundSystem::TakeVoice(const std::shared_ptr<Sound>& sound,
                                               std::shared_ptr<Voice> voice) {
     if (!runtime || !sound)
         return nullptr;
-    if (!voice)
-        voice = GetFreeVoice();
+    return voice ? voice : GetFreeVoice();
+}
+
+std::shared_ptr<Voice> SoundSystem::PlaySound(const std::shared_ptr<Sound>& sound,
+                                              std::shared_ptr<Voice> voice) {
+    voice = TakeVoice(sound, std::move(voice));
     if (!voice)
         return nullptr;
     StartOnVoice(*voice, *sound, true, 0);
@@ -163,13 +168,9 @@ std::shared_ptr<Voice> SoundSystem::PlaySound(const std::shared_ptr<Sound>& soun
 
 std::shared_ptr<Voice> SoundSystem::PlaySoundLooped(const std::shared_ptr<Sound>& sound, bool paused,
                                                     std::shared_ptr<Voice> voice) {
-    if (!runtime || !sound)
-        return nullptr;
-    if (!voice)
-        voice = GetFreeVoice();
-    if (!voice)
-        return nullptr;
-    StartOnVoice(*voice, *sound, paused, -1);
+    voice = TakeVoice(sound, std::move(voice));
+    if (voice)
+        StartOnVoice(*voice, *sound, paused, -1);
     return voice;
 }
 

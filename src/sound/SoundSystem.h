@@ -66,6 +66,8 @@ public:
 
 private:
     void Init(const std::string& soundTable);
+    // The given voice, else a free one; empty without a runtime, a sound or a free voice.
+    std::shared_ptr<Voice> TakeVoice(const std::shared_ptr<Sound>& sound, std::shared_ptr<Voice> voice);
     // The voice's new channel, cleared of the game's pause; a start still waiting for its update
     // is stopped first, since it never sounded and nothing else would free its channel.
     void StartOnVoice(Voice& voice, const Sound& sound, bool paused, int loops);

@@ -5,6 +5,7 @@
 #include "platform/Audio.h"
 
 #include <string>
+#include <utility>
 
 class Sound : public IResource {
 public:

@@ -4,6 +4,7 @@
 #include "objects/Factory.h"
 #include "objects/ObjectHierarchyComponent.h"
 #include "objects/TransformComponent.h"
+#include "sound/BGSoundComponent.h"
 
 namespace {
 
@@ -28,4 +29,6 @@ void Factory::RegisterCreators() {
     RegisterGameCreators();
 }
 
-void Factory::RegisterGameCreators() {}
+void Factory::RegisterGameCreators() {
+    RegisterCreator<BGSoundComponent>("BGSoundComponent");
+}

@@ -6,7 +6,7 @@
 #include "sound/BGSoundComponent.h"
 
 #include "app/Application.h"
-#include "app/FakeClock.h"
+#include "support/FakeClock.h"
 #include "engine/Engine.h"
 #include "foundation/Parser.h"
 #include "foundation/Utils.h"

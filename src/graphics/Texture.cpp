@@ -5,6 +5,7 @@
 #include "graphics/GraphicsFiles.h"
 #include "graphics/ImageDecoder.h"
 #include "graphics/RendererState.h"
+#include "graphics/UseCount.h"
 
 Texture::~Texture() {
     Texture::FreeTexture();
@@ -73,14 +74,11 @@ void Texture::Reload() {
 }
 
 bool Texture::FreeTexture() {
-    if (!useCount)
-        return false;
-    if (--*useCount > 0)
+    if (!ReleaseLastUse(useCount))
         return false;
     GetLogStream() << "Texture::Free: Freeing OGL Texture \"" << name << "\"" << std::endl;
     if (gl.DeleteTextures)
         gl.DeleteTextures(1, &glTexture);
     glTexture = 0;
-    useCount.reset();
     return true;
 }

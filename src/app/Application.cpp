@@ -53,7 +53,9 @@ void Application::LoadSettings(const std::string& settingsPath) {
     Engine::RegisterSystem<StateMachineSystem>();
     Engine::RegisterSystem<PhysicsSystem>();
     Engine::RegisterSystem<CollisionSystem>();
-    Engine::RegisterSystem<GraphicsSystem>()->Init();
+    GraphicsSystem* graphics = Engine::RegisterSystem<GraphicsSystem>();
+    graphics->Init();
+    graphics->setLoadingFrame(&Application::LoadingFrameCallback);
     Engine::RegisterSystem<SoundSystem>();
 
     if (!settings.get("enable_vsync", true).asBool()) {

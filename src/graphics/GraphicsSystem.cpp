@@ -2,21 +2,28 @@
 
 #include "foundation/Log.h"
 #include "foundation/events/EventDispatcher.h"
+#include "graphics/Camera.h"
 #include "graphics/Font.h"
 #include "graphics/GL.h"
 #include "graphics/Letterbox.h"
 #include "graphics/Mesh.h"
 #include "graphics/Program.h"
 #include "graphics/RenderEvents.h"
+#include "graphics/RenderTexture.h"
+#include "graphics/RenderableComponent.h"
 #include "graphics/Renderer.h"
 #include "graphics/Shader.h"
+#include "graphics/SpriteLayer.h"
 #include "objects/Factory.h"
 #include "objects/ResourceManager.h"
 #include "platform/Window.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
+
+const std::string kMainCamera = "MainCamera";
 
 const char* GLText(GLenum name) {
     const GLubyte* text = gl.GetString ? gl.GetString(name) : nullptr;
@@ -36,6 +43,8 @@ bool HasVersion33() {
 GraphicsSystem::~GraphicsSystem() {
     // Every GL object goes while its context is still there; fonts before FreeType.
     ResourceManager& resources = ResourceManager::getInstance();
+    resources.Free<Texture>();
+    resources.Free<RenderTexture>();
     resources.Free<Mesh>();
     resources.Free<Program>();
     resources.Free<Shader>();
@@ -46,8 +55,12 @@ GraphicsSystem::~GraphicsSystem() {
 
 void GraphicsSystem::RegisterCreators() {
     Factory::RegisterCreator<Font>("Font");
+    Factory::RegisterCreator<Texture>("Texture");
     Factory::RegisterCreator<Program>("Program");
     Factory::RegisterCreator<Shader>("Shader");
+    Factory::RegisterCreator<Camera>("Camera");
+    Factory::RegisterCreator<SpriteLayer>("SpriteLayer");
+    Factory::RegisterCreator<RenderableComponent>("RenderableComponent");
 }
 
 bool GraphicsSystem::Init() {
@@ -127,25 +140,47 @@ Matrix3 GraphicsSystem::getLetterboxMatrix() const {
     return ComputeLetterboxMatrix(client.width, client.height);
 }
 
-void GraphicsSystem::Update(const LogicUpdateEvent&) {
+void GraphicsSystem::Update(const LogicUpdateEvent& event) {
     if (!context)
         return;
+    if (layerOrderDirty) {
+        std::sort(spriteLayers.begin(), spriteLayers.end(),
+                  [](const std::shared_ptr<SpriteLayer>& a, const std::shared_ptr<SpriteLayer>& b) {
+                      return a->z_order < b->z_order;
+                  });
+        layerOrderDirty = false;
+    }
     Renderer::BeginFrame();
     gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (renderEvents) {
-        PreRenderEvent event;
-        kesh::EventDispatcher::getInstance().SendEvent(event);
+        PreRenderEvent pre;
+        kesh::EventDispatcher::getInstance().SendEvent(pre);
     }
+    // The main camera moves first, so that every layer of the frame sees it in one place.
+    const auto main = cameras.find(kMainCamera);
+    if (main != cameras.end() && main->second->isActive())
+        main->second->Update(event);
+    for (const auto& [name, camera] : cameras)
+        if (camera->getName() != kMainCamera && camera->isActive())
+            camera->Update(event);
+    for (const std::shared_ptr<SpriteLayer>& layer : spriteLayers)
+        layer->Render(event);
     if (renderEvents) {
-        PostRenderEvent event;
-        kesh::EventDispatcher::getInstance().SendEvent(event);
+        PostRenderEvent post;
+        kesh::EventDispatcher::getInstance().SendEvent(post);
     }
     platform::SwapGLBuffers(window);
 }
 
-void GraphicsSystem::EndState() {}
+void GraphicsSystem::EndState() {
+    cameras.clear();
+}
 
 void GraphicsSystem::LeaveState() {
+    cameras.clear();
+    if (const auto storage = ResourceManager::getInstance().FindStorage<Texture>(false))
+        for (const std::string& name : unloadSet)
+            storage->resources.erase(name);
     unloadSet.clear();
 }
 

@@ -3,16 +3,23 @@
 #include "foundation/Matrix3.h"
 #include "platform/GLContext.h"
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
+class Camera;
 class Font;
 class Mesh;
 class Program;
 class Quad;
+class RenderTexture;
 class Shader;
+class SpriteLayer;
+class Texture;
 
 // The engine system of rendering: owns the OpenGL context on the game window, loads the graphics
 // tables of each game state and draws every frame. The resources it loads live in the resource
@@ -45,6 +52,7 @@ public:
     std::shared_ptr<Shader> AddShader(std::shared_ptr<Shader> shader);
     std::shared_ptr<Program> AddProgram(std::shared_ptr<Program> program);
     std::shared_ptr<Font> AddFont(std::shared_ptr<Font> font);
+    std::shared_ptr<Texture> AddTexture(std::shared_ptr<Texture> texture);
     // Names the mesh and stores it.
     static std::shared_ptr<Mesh> AddMesh(const std::string& name, std::shared_ptr<Mesh> mesh);
     // An opaque white quad of that half size, stored under the name.
@@ -53,9 +61,31 @@ public:
     // An empty name gives null without a lookup (and without a warning).
     static std::shared_ptr<Mesh> getMesh(const std::string& name);
     static std::shared_ptr<Program> getProgram(const std::string& name);
+    static std::shared_ptr<Texture> getTexture(const std::string& name);
     // The resource manager's lookup; a missing name, the empty one included, is warned about.
     static std::shared_ptr<Shader> getShader(const std::string& name);
     static std::shared_ptr<Font> getFont(const std::string& name);
+    static std::shared_ptr<RenderTexture> getRenderTexture(const std::string& name);
+    // Stored under the name when its GL objects could be made; null otherwise.
+    static std::shared_ptr<RenderTexture> MakeRenderTexture(const std::string& name, int width, int height);
+
+    // Appends the layer (duplicates are warned about, and appended too); the next render pass
+    // sorts the layers by z order.
+    std::shared_ptr<SpriteLayer> RegisterSpriteLayer(std::shared_ptr<SpriteLayer> layer);
+    // The first layer of that name, silently null when there is none.
+    std::shared_ptr<SpriteLayer> getSpriteLayer(const std::string& name) const;
+    const std::vector<std::shared_ptr<SpriteLayer>>& getSpriteLayers() const { return spriteLayers; }
+    // Enters the camera under its name, replacing (with a warning) an earlier camera of that name;
+    // the same camera twice is refused.
+    std::shared_ptr<Camera> RegisterCamera(std::shared_ptr<Camera> camera);
+    // Only when the table holds this very camera under its name.
+    void UnregisterCamera(Camera* camera);
+    // Silently null when there is none.
+    std::shared_ptr<Camera> getCamera(const std::string& name) const;
+    const std::map<std::string, std::shared_ptr<Camera>>& getCameras() const { return cameras; }
+
+    // What the application runs between the records of a texture table that asks for loading frames.
+    void setLoadingFrame(std::function<void()> frame) { loadingFrame = std::move(frame); }
 
     // Switching V-sync off also zeroes the swap interval; a driver that refuses the interval
     // (headless ones do) is not an error.
@@ -78,10 +108,13 @@ public:
     // Maps window pixels (centred, y up) onto the 1280 x 720 virtual screen with 16:9 bars.
     Matrix3 getLetterboxMatrix() const;
 
-    // The render pass: starts the frame from the renderer's reset state, announces it
-    // (PreRenderEvent, PostRenderEvent) while the render-events flag is set and swaps the buffers.
+    // The render pass: sorts the layers when one was added, starts the frame from the renderer's
+    // reset state, updates "MainCamera" and then the other cameras, draws every layer, announces
+    // the frame (PreRenderEvent, PostRenderEvent) while the render-events flag is set and swaps.
     void Update(const LogicUpdateEvent& event) override;
+    // Forgets the cameras.
     void EndState() override;
+    // Forgets the cameras and drops the textures that the state's tables marked.
     void LeaveState() override;
 
 private:
@@ -90,9 +123,14 @@ private:
 
     SDL_Window* window = nullptr;
     platform::GLContextHandle context = nullptr;
+    std::map<std::string, std::shared_ptr<Camera>> cameras;
+    std::vector<std::shared_ptr<SpriteLayer>> spriteLayers;
     std::set<std::string> unloadSet;
     bool renderEvents = true;
     bool verticalSync = true;
+    std::function<void()> loadingFrame;
+    // Set by a new layer; the render pass sorts the layers and clears it.
+    static inline bool layerOrderDirty = false;
     // The main table is read by whichever state loads first and stays for the whole run.
     static inline bool mainTextureTableLoaded = false;
 };

@@ -7,6 +7,7 @@
 #include "graphics/IntancedRenderMesh.h"
 #include "graphics/Program.h"
 #include "graphics/Quad.h"
+#include "graphics/RenderTexture.h"
 #include "graphics/Shader.h"
 #include "graphics/TailMesh.h"
 #include "graphics/TextMesh.h"
@@ -64,6 +65,11 @@ std::shared_ptr<Font> GraphicsSystem::AddFont(std::shared_ptr<Font> font) {
     return font;
 }
 
+std::shared_ptr<Texture> GraphicsSystem::AddTexture(std::shared_ptr<Texture> texture) {
+    ResourceManager::getInstance().Add<Texture>(texture);
+    return texture;
+}
+
 std::shared_ptr<Mesh> GraphicsSystem::AddMesh(const std::string& name, std::shared_ptr<Mesh> mesh) {
     if (mesh)
         mesh->setName(name);
@@ -83,6 +89,23 @@ std::shared_ptr<Mesh> GraphicsSystem::getMesh(const std::string& name) {
 
 std::shared_ptr<Program> GraphicsSystem::getProgram(const std::string& name) {
     return name.empty() ? nullptr : ResourceManager::getInstance().getResource<Program>(name);
+}
+
+std::shared_ptr<Texture> GraphicsSystem::getTexture(const std::string& name) {
+    return name.empty() ? nullptr : ResourceManager::getInstance().getResource<Texture>(name);
+}
+
+std::shared_ptr<RenderTexture> GraphicsSystem::getRenderTexture(const std::string& name) {
+    return ResourceManager::getInstance().getResource<RenderTexture>(name);
+}
+
+std::shared_ptr<RenderTexture> GraphicsSystem::MakeRenderTexture(const std::string& name, int width,
+                                                                 int height) {
+    auto target = std::make_shared<RenderTexture>(name, width, height);
+    if (!target->IsLoaded())
+        return nullptr;
+    ResourceManager::getInstance().Add<RenderTexture>(target);
+    return target;
 }
 
 std::shared_ptr<Shader> GraphicsSystem::getShader(const std::string& name) {

@@ -7,10 +7,14 @@
 #include "graphics/GraphicsFiles.h"
 #include "graphics/Program.h"
 #include "graphics/Shader.h"
+#include "graphics/SpriteLayer.h"
+#include "graphics/Texture.h"
 #include "objects/ParseCollection.h"
 #include "objects/ResourceManager.h"
 
 #include <json/json.h>
+
+#include <functional>
 
 namespace {
 
@@ -71,12 +75,14 @@ int GraphicsSystem::LoadAllFonts(const std::string& path) {
 }
 
 void GraphicsSystem::LoadCamerasAndSpriteLayers(const std::string& path) {
+    // The layers of the first state stay for the whole run.
+    if (!spriteLayers.empty())
+        return;
     try {
         const Json::Value file = Parser::ParseFile(path);
-        // The "SpriteLayers" collection is created once the sprite layer types are registered.
-        (void)file;
+        ParseCollection<SpriteLayer>(file["SpriteLayers"], this, &GraphicsSystem::RegisterSpriteLayer);
     } catch (const std::exception& error) {
-        GetLogStream() << "WARNING GraphicsSystem::LoadCamerasAndSpriteLayers: " << error.what() << std::endl;
+        LogTableFailure("WARNING GraphicsSystem::LoadCamerasAndSpriteLayers: ", error);
     }
 }
 
@@ -91,6 +97,7 @@ int GraphicsSystem::LoadAllTextues(const std::string& path, bool loadingFrames) 
         log << "GraphicsSystem: Loading Textures: \"" << path << "\"" << std::endl;
         const Json::Value file = Parser::ParseFile(path);
         const Json::Value& textures = file["Textures"];
+        // Marked before anything loads, so a failure half-way still unloads what came in.
         if (file.get("UnloadAll", false).asBool()) {
             for (const Json::Value& entry : textures["Texture"])
                 if (entry.isArray() && !entry.empty())
@@ -99,17 +106,20 @@ int GraphicsSystem::LoadAllTextues(const std::string& path, bool loadingFrames) 
             for (const Json::Value& name : file["UnloadTextures"])
                 unloadSet.insert(name.asString());
         }
-        // Textures and animations are created once their resource types are registered.
-        (void)loadingFrames;
-        const int texturesCreated = 0;
+        const std::function<void()> noFrame;
+        const std::function<void()>& perRecord = loadingFrames ? loadingFrame : noFrame;
+        const int texturesCreated = static_cast<int>(
+            ParseCollection<Texture>(textures, this, &GraphicsSystem::AddTexture, perRecord).size());
+        // Animations arrive with their own resource type.
         const int animationsCreated = 0;
+        ResourceManager& resources = ResourceManager::getInstance();
         log << "Textures loaded: " << texturesCreated << std::endl;
-        log << "Total Textures in memory: " << 0 << std::endl;
+        log << "Total Textures in memory: " << resources.getResourceCount<Texture>() << std::endl;
         log << "Animations loaded: " << animationsCreated << std::endl;
         log << "Total Animations in memory: " << 0 << std::endl;
         return texturesCreated;
     } catch (const std::exception& error) {
-        GetLogStream() << "WARNING GraphicsSystem::LoadAllTextues: " << error.what() << std::endl;
+        LogTableFailure("WARNING GraphicsSystem::LoadAllTextues: ", error);
         return -1;
     }
 }

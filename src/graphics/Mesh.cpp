@@ -3,6 +3,7 @@
 #include "foundation/Log.h"
 #include "graphics/GL.h"
 #include "graphics/Renderer.h"
+#include "graphics/UseCount.h"
 
 namespace {
 
@@ -20,9 +21,7 @@ Mesh::~Mesh() {
 }
 
 void Mesh::Free() {
-    if (!useCount)
-        return;
-    if (--*useCount > 0)
+    if (!ReleaseLastUse(useCount))
         return;
     GetLogStream() << "Mesh::Free: Freeing OGL mesh: \"" << name << "\"" << std::endl;
     if (Renderer::getCurrentMesh() == this)
@@ -35,7 +34,6 @@ void Mesh::Free() {
     vertexArray = 0;
     vertexBuffer = 0;
     vertexCount = 0;
-    useCount.reset();
 }
 
 void Mesh::StartBuildingMesh() {

@@ -4,6 +4,7 @@
 #include "graphics/GL.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/Shader.h"
+#include "graphics/UseCount.h"
 
 namespace {
 
@@ -60,16 +61,13 @@ void Program::Reload() {
 }
 
 void Program::Free() {
-    if (!useCount)
-        return;
-    if (--*useCount > 0)
+    if (!ReleaseLastUse(useCount))
         return;
     GetLogStream() << "Program::Free: Freeing OGL Program \"" << name << "\"" << std::endl;
     if (gl.DeleteProgram)
         gl.DeleteProgram(glProgram);
     glProgram = 0;
     shaders.clear();
-    useCount.reset();
 }
 
 void Program::CompileProgram(const std::vector<std::shared_ptr<Shader>>& list) {

@@ -79,9 +79,11 @@ void Init() {
 void BeginFrame() {
     setProgram(GraphicsSystem::getProgram("Simple"));
     state().mesh = nullptr;
+    setTexture(nullptr);
     setUniform(ObjMtx, Matrix3{});
     ApplyAlphaBlending();
     setUniform(ObjColor, 1.0f, 1.0f, 1.0f, 1.0f);
+    setRenderTarget(nullptr);
     setClearColor(state().defaultClearColor);
     gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }

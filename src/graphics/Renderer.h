@@ -10,6 +10,8 @@
 
 class Mesh;
 class Program;
+class RenderTexture;
+class Texture;
 
 namespace Renderer {
 
@@ -69,6 +71,19 @@ void setUniform(Uniform uniform, float x, float y);
 void setUniform(Uniform uniform, float x, float y, float z, float w);
 // Row-major, uploaded transposed.
 void setUniform(Uniform uniform, const Matrix3& matrix);
+
+// Binds the texture on unit 1 (null unbinds) unless it is the current one.
+void setTexture(const std::shared_ptr<Texture>& texture);
+std::shared_ptr<Texture> getTexture();
+// Binds a GL texture on the active unit and sets "has_texture" and "tex_1", bypassing the record
+// of the current texture.
+void BindTextureId(unsigned id);
+// Binds on unit 2 and sets "tex_2"; nothing is recorded, so it always binds.
+void setSecondTexture(const std::shared_ptr<Texture>& texture);
+// Binds the render texture's framebuffer, or the default one for null or an unloaded target,
+// with a viewport of the target's size (the letterboxed 1280 x 720 for the default).
+void setRenderTarget(const std::shared_ptr<RenderTexture>& target);
+std::shared_ptr<RenderTexture> getRenderTarget();
 
 void setClearColor(const Color& color);
 const Color& getClearColor();

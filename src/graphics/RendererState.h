@@ -19,8 +19,12 @@ struct State {
         none.fill(-1);
         return none;
     }();
+    std::weak_ptr<Texture> texture;
+    const Texture* textureObject = nullptr;
     // The GL texture bound on unit 1, whoever bound it.
     unsigned textureId = 0;
+    std::weak_ptr<RenderTexture> target;
+    const RenderTexture* targetObject = nullptr;
     Mesh* mesh = nullptr;
     // None of the valid modes, so that the first request applies.
     std::uint8_t blendMode = 3;
@@ -32,5 +36,8 @@ struct State {
 };
 
 State& state();
+
+// Something bound another texture on unit 1 behind the renderer's back: the next request binds.
+void ForgetTexture();
 
 } // namespace Renderer

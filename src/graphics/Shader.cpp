@@ -6,6 +6,7 @@
 #include "graphics/GraphicsFiles.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/Program.h"
+#include "graphics/UseCount.h"
 
 Shader::~Shader() {
     Free();
@@ -32,15 +33,12 @@ void Shader::Reload() {
 }
 
 void Shader::Free() {
-    if (!useCount)
-        return;
-    if (--*useCount > 0)
+    if (!ReleaseLastUse(useCount))
         return;
     GetLogStream() << "Shader::Free: Freeing OGL Shader \"" << name << "\"" << std::endl;
     if (gl.DeleteShader)
         gl.DeleteShader(glShader);
     glShader = 0;
-    useCount.reset();
 }
 
 void Shader::LoadFromFile(const std::string& file, unsigned stage) {

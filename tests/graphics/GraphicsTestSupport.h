@@ -7,6 +7,8 @@
 #include "platform/Window.h"
 #include "support/LogCapture.h"
 
+#include "PngFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -57,5 +59,3 @@ protected:
 
     GraphicsSystem* graphics = nullptr;
 };
-
-using Rgba = std::array<unsigned char, 4>;

@@ -1,10 +1,10 @@
 """The four parallax backgrounds of a level: "bg_sky", "bg_far", "bg_mid", "bg_near".
 
 Each is 2048 x 1024 (512 x 256 before enlargement) and seamless left to right: every profile
-wraps at the width and every feature is drawn at x and x +/- width. Silhouettes get darker and
-more detailed towards the front; their rims catch the light from the top left. The sprite is
-centred on its layer's camera origin, so row 128 of the base picture sits on the screen's
-centre line."""
+wraps at the width and every feature wraps round it (columns taken modulo the width).
+Silhouettes get darker and more detailed towards the front; their rims catch the light from the
+top left. A background is centred on its layer's origin, so with the layer's camera there row 128
+of the base picture lies on the screen's centre line."""
 import math
 
 from pixelart import canvas, dither, enlarge, periodic_profile, rgba, rim_light, rng
@@ -18,11 +18,6 @@ def _column(image, x, top, colour):
     ink = rgba(colour)
     for y in range(max(0, int(top)), HEIGHT):
         pixels[x % WIDTH, y] = ink
-
-
-def _wrapped(draw_at, x):
-    for offset in (-WIDTH, 0, WIDTH):
-        draw_at(x + offset)
 
 
 def sky(theme):
@@ -48,7 +43,7 @@ def sky(theme):
         x, y = source.randrange(WIDTH), int(source.random() ** 1.6 * 90)
         pixels[x, y] = rgba("light" if source.random() < 0.35 else "sky")
     # Moon: a full disc with a darker lower-right crescent.
-    cx, cy, r = 184, 44, 11
+    cx, cy, r = 240, 58, 11
     for y in range(cy - r, cy + r + 1):
         for x in range(cx - r, cx + r + 1):
             d = math.hypot(x - cx, y - cy)
@@ -67,16 +62,19 @@ def sky(theme):
     return enlarge(image)
 
 
-def _ridge(seed, base, octaves):
-    return [base - h for h in periodic_profile(seed, WIDTH, octaves)]
+def _hills(seed, base, octaves, colour):
+    """A picture filled below a seamless ridge line (rows `base` minus the profile) and the
+    ridge's row per column."""
+    image = canvas(WIDTH, HEIGHT)
+    ridge = [base - h for h in periodic_profile(seed, WIDTH, octaves)]
+    for x in range(WIDTH):
+        _column(image, x, ridge[x], colour)
+    return image, ridge
 
 
 def far(theme):
     """Distant mountains: one pale ridge, little detail, snow lit on the left-facing slopes."""
-    image = canvas(WIDTH, HEIGHT)
-    ridge = _ridge(theme + ":far", 168, [(4, 56), (11, 20), (29, 5)])
-    for x in range(WIDTH):
-        _column(image, x, ridge[x], "dusk")
+    image, ridge = _hills(theme + ":far", 168, [(4, 56), (11, 20), (29, 5)], "dusk")
     pixels = image.load()
     for x in range(WIDTH):
         top = int(ridge[x])
@@ -108,10 +106,7 @@ def _pine(image, x, ground, height, colour):
 
 def mid(theme):
     """Forested hills: a darker ridge crowned with pine silhouettes."""
-    image = canvas(WIDTH, HEIGHT)
-    ridge = _ridge(theme + ":mid", 190, [(3, 34), (8, 14), (23, 4)])
-    for x in range(WIDTH):
-        _column(image, x, ridge[x], "night")
+    image, ridge = _hills(theme + ":mid", 190, [(3, 34), (8, 14), (23, 4)], "night")
     source = rng(theme + ":mid:trees")
     x = 0
     while x < WIDTH:
@@ -152,12 +147,9 @@ def _broadleaf(image, x, ground, height, source):
 
 
 def near(theme):
-    """The darkest, most detailed band: a near ridge with broadleaf trees, pines, bushes and
-    grass blades, its rims lit dark green from the top left and shaded on the far side."""
-    image = canvas(WIDTH, HEIGHT)
-    ridge = _ridge(theme + ":near", 206, [(2, 22), (7, 10), (31, 3)])
-    for x in range(WIDTH):
-        _column(image, x, ridge[x], "forest_dark")
+    """The darkest, most detailed band: a near ridge with broadleaf trees, pines and grass
+    blades, its rims lit dark green from the top left and shaded on the far side."""
+    image, ridge = _hills(theme + ":near", 206, [(2, 22), (7, 10), (31, 3)], "forest_dark")
     source = rng(theme + ":near:trees")
     x = 8
     while x < WIDTH:

@@ -16,9 +16,7 @@ CURSOR = [
 def cursor():
     """The mouse cursor, 32 x 32: a light arrow whose tip is the top-left pixel, edged in mana
     cyan, outlined."""
-    image = canvas(8, 8)
-    image.alpha_composite(from_map(CURSOR, {"L": "light", "M": "mana_light"}))
-    return enlarge(outline(image))
+    return enlarge(outline(from_map(CURSOR, {"L": "light", "M": "mana_light"})))
 
 
 def panel(width=96, height=24):

@@ -1,4 +1,6 @@
 """Props: crates and foreground dressing."""
+import math
+
 from pixelart import canvas, dither, enlarge, outline, periodic_profile, rgba, rim_light, rng
 
 
@@ -42,31 +44,60 @@ def crate_metal():
     return enlarge(outline(image))
 
 
+def _blade(image, x0, base, tall, lean, thick):
+    """A grass blade curving from its foot at (x0, base) to `lean` pixels aside at its tip, `thick`
+    pixels wide in its lower half, drawn as a connected line (and a width to either side, for the
+    seam)."""
+    from PIL import ImageDraw
+    draw = ImageDraw.Draw(image)
+    points = [(x0 + lean * (t / tall) ** 2, base - t) for t in range(tall)]
+    for offset in (-image.width, 0, image.width):
+        shifted = [(x + offset, y) for x, y in points]
+        draw.line(shifted[: tall // 2 + 1], fill=rgba("outline"), width=thick)
+        draw.line(shifted[tall // 2:], fill=rgba("outline"), width=1)
+
+
+def _leaves(image, x0, base, source):
+    """A clump of broad leaves fanning up from one foot: each leaf a solid diamond, widest a
+    little below its middle, pointing between up-left and up-right; drawn a width to either side
+    as well, so a clump at the seam shows on both ends."""
+    from PIL import ImageDraw
+    draw = ImageDraw.Draw(image)
+    ink = rgba("outline")
+    for _ in range(source.randrange(3, 6)):
+        angle = math.radians(source.uniform(-155, -25))
+        length, broad = source.uniform(8, 15), source.uniform(1.5, 3.0)
+        dx, dy = math.cos(angle), math.sin(angle)
+        mid_x, mid_y = x0 + dx * length * 0.4, base + dy * length * 0.4
+        for offset in (-image.width, 0, image.width):
+            draw.polygon([(x0 + offset, base), (mid_x - dy * broad + offset, mid_y + dx * broad),
+                          (x0 + dx * length + offset, base + dy * length + 1.5),
+                          (mid_x + dy * broad + offset, mid_y - dx * broad)], fill=ink)
+
+
 def ferns(width=128, height=32, seed="ferns"):
-    """Foreground dressing, 512 x 128: dark grass and fern fronds rising from the bottom edge,
-    seamless left to right, rims lit from the top left."""
+    """Foreground dressing, 512 x 128: a dark mound with grass clumps and broad-leaved plants rising
+    from the bottom edge, seamless left to right, the mound's rim lit from the top left."""
     image = canvas(width, height)
     pixels = image.load()
     ground = periodic_profile(seed, width, [(4, 6), (16, 3)])
     source = rng(seed)
     for x in range(width):
-        for y in range(int(height - 4 - ground[x]), height):
+        for y in range(int(height - 3 - ground[x]), height):
             pixels[x, y] = rgba("outline")
-    for _ in range(34):
-        x0, tall = source.randrange(width), source.randrange(8, 26)
-        lean = source.choice((-1, 1)) * source.uniform(0.2, 0.7)
-        for t in range(tall):
-            x, y = int(x0 + lean * t * t / tall) % width, height - 4 - t
-            pixels[x, y] = rgba("outline")
-            # Fronds: short leaves every other pixel, longer near the base.
-            if t % 2 == 0 and t < tall - 2:
-                reach = max(1, (tall - t) // 4)
-                for side in (-1, 1):
-                    for r in range(1, reach + 1):
-                        pixels[(x + side * r) % width, y - r // 2] = rgba("outline")
+    # Only the mound catches the light; blades and leaves are too thin for a rim and stay dark.
+    rim_light(image, "forest_dark", wrap=True)
+    for _ in range(18):
+        x0 = source.randrange(width)
+        base = int(height - 2 - ground[x0])
+        for _ in range(source.randrange(3, 7)):
+            _blade(image, x0 + source.randrange(-3, 4), base, source.randrange(5, 15),
+                   source.uniform(-5, 5), source.choice((1, 2)))
+    for _ in range(12):
+        x0 = source.randrange(width)
+        _leaves(image, x0, int(height - 2 - ground[x0]), source)
     for x in range(width):
         for y in range(height - 3, height):
             if dither(x, y, 0.5):
                 pixels[x, y] = rgba("shadow")
-    rim_light(image, "forest_dark", wrap=True)
     return enlarge(image)

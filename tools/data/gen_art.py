@@ -18,6 +18,7 @@ def main_table():
     """"data\\load\\textures.json": loaded once per run and never unloaded."""
     return [
         Texture("cursor", "common", hud.cursor()),
+        Texture("torch_flame", "props", props.torch_flame()),
     ]
 
 

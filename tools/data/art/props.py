@@ -1,7 +1,7 @@
-"""Props: crates and foreground dressing."""
+"""Props: crates, foreground dressing and animated dressing."""
 import math
 
-from pixelart import canvas, dither, enlarge, outline, periodic_profile, rgba, rim_light, rng
+from pixelart import Sheet, canvas, dither, enlarge, outline, periodic_profile, rgba, rim_light, rng
 
 
 def _box(frame_light, frame, frame_dark, body, body_dark, nail):
@@ -101,3 +101,39 @@ def ferns(width=128, height=32, seed="ferns"):
             if dither(x, y, 0.5):
                 pixels[x, y] = rgba("shadow")
     return enlarge(image)
+
+
+FLAME_FRAMES = 8
+
+
+def torch_flame(frames=FLAME_FRAMES, time=0.1):
+    """"torch_flame": a looping sheet of a wall torch, 8 cells of 64 x 64 in one row. The flame
+    sways and flickers with a phase that runs once round per loop, so the last frame leads back
+    into the first; the bracket stays still. Returns the Sheet with its grid and frame time."""
+    sheet = canvas(64 * frames, 64)
+    for f in range(frames):
+        cell = canvas(16, 16)
+        pixels = cell.load()
+        phase = 2 * math.pi * f / frames
+        # The flame: rows from its tip (row 2) to its foot (row 10), wider towards the foot.
+        for y in range(2, 11):
+            t = (y - 2) / 8
+            sway = math.sin(phase + t * 2.5) * (1 - t) * 1.6
+            half = 0.6 + 2.6 * math.sin(math.pi * min(1.0, t * 0.85 + 0.1)) * (0.9 + 0.15 * math.sin(phase * 2 + y))
+            for x in range(16):
+                dx = x - 7.5 - sway
+                if abs(dx) <= half:
+                    inner = abs(dx) / max(half, 0.1)
+                    colour = "light" if inner < 0.35 and t > 0.4 else "city_yellow" if inner < 0.7 else "city_orange"
+                    if t < 0.2 and inner > 0.4:
+                        colour = "danger"
+                    pixels[x, y] = rgba(colour)
+        # The bracket: a wooden stick in an iron cup, lit from the top left.
+        for y in range(11, 15):
+            for x in range(6, 10):
+                pixels[x, y] = rgba("wood_light" if x == 6 else "wood" if x < 9 else "earth")
+        for x in range(5, 11):
+            pixels[x, 11] = rgba("metal" if x < 8 else "stone")
+            pixels[x, 12] = rgba("stone" if x < 8 else "stone_dark")
+        sheet.paste(enlarge(outline(cell)), (64 * f, 0))
+    return Sheet(sheet, cols=frames, rows=1, frames=frames, times=[time])

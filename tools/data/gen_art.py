@@ -19,6 +19,8 @@ def main_table():
     return [
         Texture("cursor", "common", hud.cursor()),
         Texture("torch_flame", "props", props.torch_flame()),
+        Texture("fx_dot", "fx", effects.dot()),
+        Texture("fx_spark", "fx", effects.spark()),
     ]
 
 

@@ -28,3 +28,44 @@ def glow_orb(size=32):
                     pixels[x, y] = rgba(role, alpha)
                     break
     return enlarge(image)
+
+
+DOT = [
+    "..hhhh..",
+    ".hLLLLh.",
+    "hLLLLLLh",
+    "hLLLLLLh",
+    "hLLLLLLh",
+    "hLLLLLLh",
+    ".hLLLLh.",
+    "..hhhh..",
+]
+
+
+def dot():
+    """"fx_dot", 32 x 32: a round particle in the palette's light colour, so an emitter's
+    colour ranges tint it; its outer ring is half transparent so it reads soft at any scale."""
+    image = canvas(8, 8)
+    pixels = image.load()
+    for y, row in enumerate(DOT):
+        for x, char in enumerate(row):
+            if char != ".":
+                pixels[x, y] = rgba("light", 255 if char == "L" else 130)
+    return enlarge(image)
+
+
+def spark(size=8):
+    """"fx_spark", 32 x 32: a four-pointed glint, long arms across and short ones on the
+    diagonals, light on a transparent ground."""
+    image = canvas(size, size)
+    pixels = image.load()
+    middle = size // 2
+    for t in range(size):
+        alpha = 255 if abs(t - middle) <= 1 else 150
+        pixels[t, middle] = rgba("light", alpha)
+        pixels[middle, t] = rgba("light", alpha)
+    for d in (-1, 1):
+        pixels[middle + d, middle + d] = rgba("light", 200)
+        pixels[middle + d, middle - d] = rgba("light", 200)
+    pixels[middle - 1, middle] = pixels[middle, middle - 1] = rgba("light")
+    return enlarge(image)

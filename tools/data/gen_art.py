@@ -10,7 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import backgrounds, effects, hud, props, sandbox  # noqa: E402
+from art import backgrounds, effects, hud, level_objects, props, sandbox  # noqa: E402
 from pixelart import Texture, write_texture_table  # noqa: E402
 
 
@@ -21,6 +21,8 @@ def main_table():
         Texture("torch_flame", "props", props.torch_flame()),
         Texture("fx_dot", "fx", effects.dot()),
         Texture("fx_spark", "fx", effects.spark()),
+        Texture("mana_crystal", "level", level_objects.mana_crystal()),
+        Texture("mana_crystal_glow", "level", level_objects.mana_crystal_glow()),
     ]
 
 

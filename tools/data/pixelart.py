@@ -45,13 +45,35 @@ def enlarge(image, factor=SCALE):
     return image.resize((image.width * factor, image.height * factor), Image.NEAREST)
 
 
+def _indexed(image):
+    """The image as an 8-bit palette image with per-entry alpha, or None when it holds more than
+    256 colours. Lossless; the palette is sorted, so equal pictures give equal bytes."""
+    from PIL import Image
+    rgba_image = image.convert("RGBA")
+    colours = rgba_image.getcolors(256)
+    if colours is None:
+        return None
+    table = sorted(colour for _, colour in colours)
+    index = {colour: i for i, colour in enumerate(table)}
+    indexed = Image.frombytes("P", rgba_image.size, bytes(index[c] for c in rgba_image.getdata()))
+    indexed.putpalette([channel for colour in table for channel in colour[:3]])
+    return indexed, bytes(colour[3] for colour in table)
+
+
 def save_png(image, relative_path):
-    """Writes an image under data/ (a forward-slash path relative to data/) with no metadata."""
+    """Writes an image under data/ (a forward-slash path relative to data/) with no metadata.
+    Pixel art of at most 256 colours is stored with a palette (the decoder expands it to RGBA),
+    which keeps the big backgrounds small."""
     path = os.path.join(DATA, relative_path)
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    clean = image.copy()
-    clean.info = {}
-    clean.save(path, format="PNG", optimize=False, compress_level=9)
+    packed = _indexed(image)
+    if packed is None:
+        clean = image.convert("RGBA")
+        clean.info = {}
+        clean.save(path, format="PNG", optimize=False, compress_level=9)
+    else:
+        indexed, alphas = packed
+        indexed.save(path, format="PNG", optimize=False, compress_level=9, transparency=alphas)
     return path
 
 
@@ -68,3 +90,158 @@ def write_json(relative_path, value):
         json.dump(value, out, indent=4, ensure_ascii=False)
         out.write("\n")
     return path
+
+
+# Drawing helpers shared by the art families.
+
+def canvas(width, height, fill=None):
+    """A base-resolution RGBA picture (before enlargement), transparent unless filled."""
+    from PIL import Image
+    return Image.new("RGBA", (width, height), rgba(fill) if fill else (0, 0, 0, 0))
+
+
+def from_map(rows, key):
+    """A base picture from a character map: one string per row, each character a key of `key`
+    (palette role names); "." is transparent."""
+    image = canvas(len(rows[0]), len(rows))
+    pixels = image.load()
+    for y, row in enumerate(rows):
+        for x, char in enumerate(row):
+            if char != ".":
+                pixels[x, y] = rgba(key[char])
+    return image
+
+
+def outline(image, colour="outline"):
+    """Rings every opaque shape with a one-pixel line (4-neighbourhood), in place, so every
+    sprite gets the same dark outline."""
+    width, height = image.size
+    source = image.load()
+    solid = [[source[x, y][3] > 0 for x in range(width)] for y in range(height)]
+    ink = rgba(colour)
+    for y in range(height):
+        for x in range(width):
+            if solid[y][x]:
+                continue
+            for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+                nx, ny = x + dx, y + dy
+                if 0 <= nx < width and 0 <= ny < height and solid[ny][nx]:
+                    source[x, y] = ink
+                    break
+    return image
+
+
+def rim_light(image, light, shade=None, wrap=False):
+    """Lights the edges that face the one light (top left) and, with a shade colour, darkens the
+    edges facing away. Run it before outline(). With wrap the picture is treated as seamless
+    left to right, so a tiling background keeps its rims across the seam."""
+    width, height = image.size
+    source = image.load()
+    solid = [[source[x, y][3] > 0 for x in range(width)] for y in range(height)]
+
+    def empty(x, y):
+        if wrap:
+            x %= width
+        if not (0 <= x < width and 0 <= y < height):
+            return False
+        return not solid[y][x]
+
+    lit, dark = rgba(light), rgba(shade) if shade else None
+    for y in range(height):
+        for x in range(width):
+            if not solid[y][x]:
+                continue
+            if empty(x - 1, y) or empty(x, y - 1):
+                source[x, y] = lit
+            elif dark and (empty(x + 1, y) or empty(x, y + 1)):
+                source[x, y] = dark
+    return image
+
+
+BAYER4 = ((0, 8, 2, 10), (12, 4, 14, 6), (3, 11, 1, 9), (15, 7, 13, 5))
+
+
+def dither(x, y, amount):
+    """Ordered 4x4 dithering: true for the share `amount` (0..1) of pixels around (x, y), so two
+    palette colours blend without adding a third."""
+    return BAYER4[y % 4][x % 4] < amount * 16
+
+
+def periodic_profile(seed, width, octaves):
+    """A smooth random height profile that wraps at `width` (seamless left to right): octaves
+    are (number of control points, amplitude) pairs; the control points divide the width."""
+    import math
+    source = rng(seed)
+    layers = [(count, amplitude, [source.random() for _ in range(count)]) for count, amplitude in octaves]
+    profile = []
+    for x in range(width):
+        value = 0.0
+        for count, amplitude, points in layers:
+            t = x * count / width
+            i, f = int(t), t - int(t)
+            s = (1 - math.cos(math.pi * f)) / 2
+            value += (points[i % count] * (1 - s) + points[(i + 1) % count] * s) * amplitude
+        profile.append(value)
+    return profile
+
+
+def glow_of(image, threshold=170, radius=6, gain=1.6):
+    """A "<name>_glow" texture: the bright parts of an enlarged sprite, blurred and brightened,
+    on the same grid (the glow of cell n lies in cell n)."""
+    from PIL import Image, ImageFilter
+    source = image.convert("RGBA")
+    bright = Image.new("RGBA", source.size, (0, 0, 0, 0))
+    pixels, target = source.load(), bright.load()
+    for y in range(source.height):
+        for x in range(source.width):
+            r, g, b, a = pixels[x, y]
+            if a > 0 and max(r, g, b) >= threshold:
+                target[x, y] = (r, g, b, a)
+    blurred = bright.filter(ImageFilter.GaussianBlur(radius))
+    out = blurred.load()
+    for y in range(blurred.height):
+        for x in range(blurred.width):
+            r, g, b, a = out[x, y]
+            out[x, y] = tuple(min(255, int(c * gain)) for c in (r, g, b)) + (min(255, int(a * gain)),)
+    return blurred
+
+
+class Sheet:
+    """An animation sheet as its drawing code made it: the picture, its grid (frames left to right,
+    row by row from the top-left cell) and the frame times (one for all frames, or one each)."""
+
+    def __init__(self, image, cols, rows, frames, times):
+        if image.width % cols or image.height % rows:
+            raise ValueError("%dx%d is not a whole grid of %d x %d" % (image.width, image.height, cols, rows))
+        if frames > cols * rows or len(times) not in (1, frames):
+            raise ValueError("%d frames, %d times do not fit %d x %d cells" % (frames, len(times), cols, rows))
+        self.image, self.cols, self.rows, self.frames, self.times = image, cols, rows, frames, list(times)
+
+
+class Texture:
+    """One manifest entry of a texture table: the texture name, its group folder under
+    data/textures/ and what the drawing code made (a picture, or a Sheet with its grid)."""
+
+    def __init__(self, name, group, drawn):
+        self.name, self.group = name, group
+        self.sheet = drawn if isinstance(drawn, Sheet) else None
+        self.image = drawn.image if self.sheet else drawn
+
+    @property
+    def relative_path(self):
+        return "textures/%s/%s.png" % (self.group, self.name)
+
+
+def write_texture_table(relative_path, unload_all, textures):
+    """Saves every texture's PNG and writes its table: [name, path] pairs in manifest order and
+    one animation record, named like its sheet, per sheet."""
+    pairs, animations = [], []
+    for texture in textures:
+        save_png(texture.image, texture.relative_path)
+        pairs.append([texture.name, data_path(texture.relative_path)])
+        sheet = texture.sheet
+        if sheet:
+            animations.append({"name": texture.name, "rows": sheet.rows, "cols": sheet.cols,
+                               "frames": sheet.frames, "time_array": sheet.times, "texturemap": texture.name})
+    table = {"UnloadAll": unload_all, "Textures": {"Texture": pairs}, "Animations": {"Animation": animations}}
+    return write_json(relative_path, table)

@@ -1,0 +1,71 @@
+"""Effects: soft lights and particle dots."""
+import math
+
+from pixelart import canvas, dither, enlarge, rgba
+
+
+def glow_orb(size=32):
+    """A 128 x 128 pixel-art glow for additive drawing: dithered rings from a white-cyan core
+    to a transparent rim (additive blending adds colour times alpha, so the rim fades out)."""
+    image = canvas(size, size)
+    pixels = image.load()
+    centre = (size - 1) / 2
+    rings = [(0.22, "light", 255), (0.42, "mana_light", 230), (0.68, "mana", 170), (1.0, "mana", 70)]
+    for y in range(size):
+        for x in range(size):
+            d = math.hypot(x - centre, y - centre) / (size / 2)
+            if d > 1.0:
+                continue
+            for i, (edge, role, alpha) in enumerate(rings):
+                if d <= edge:
+                    # Dither the outer quarter of each ring into the next one.
+                    inner = rings[i - 1][0] if i else 0.0
+                    share = (d - inner) / (edge - inner)
+                    if i + 1 < len(rings) and share > 0.75 and dither(x, y, (share - 0.75) * 4):
+                        role, alpha = rings[i + 1][1], rings[i + 1][2]
+                    elif i + 1 == len(rings) and share > 0.6 and dither(x, y, (share - 0.6) * 2.5):
+                        break
+                    pixels[x, y] = rgba(role, alpha)
+                    break
+    return enlarge(image)
+
+
+DOT = [
+    "..hhhh..",
+    ".hLLLLh.",
+    "hLLLLLLh",
+    "hLLLLLLh",
+    "hLLLLLLh",
+    "hLLLLLLh",
+    ".hLLLLh.",
+    "..hhhh..",
+]
+
+
+def dot():
+    """"fx_dot", 32 x 32: a round particle in the palette's light colour, so an emitter's
+    colour ranges tint it; its outer ring is half transparent so it reads soft at any scale."""
+    image = canvas(8, 8)
+    pixels = image.load()
+    for y, row in enumerate(DOT):
+        for x, char in enumerate(row):
+            if char != ".":
+                pixels[x, y] = rgba("light", 255 if char == "L" else 130)
+    return enlarge(image)
+
+
+def spark(size=8):
+    """"fx_spark", 32 x 32: a four-pointed glint, long arms across and short ones on the
+    diagonals, light on a transparent ground."""
+    image = canvas(size, size)
+    pixels = image.load()
+    middle = size // 2
+    for t in range(size):
+        alpha = 255 if abs(t - middle) <= 1 else 150
+        pixels[t, middle] = rgba("light", alpha)
+        pixels[middle, t] = rgba("light", alpha)
+    for d in (-1, 1):
+        pixels[middle + d, middle + d] = rgba("light", 200)
+        pixels[middle + d, middle - d] = rgba("light", 200)
+    pixels[middle - 1, middle] = pixels[middle, middle - 1] = rgba("light")
+    return enlarge(image)

@@ -1,0 +1,139 @@
+"""Props: crates, foreground dressing and animated dressing."""
+import math
+
+from pixelart import Sheet, canvas, dither, enlarge, outline, periodic_profile, rgba, rim_light, rng
+
+
+def _box(frame_light, frame, frame_dark, body, body_dark, nail):
+    """A 16 x 16 box: a bevelled frame (lit top and left), planks with dark seams, a diagonal
+    brace from the top left and nails in the corners."""
+    image = canvas(16, 16)
+    pixels = image.load()
+    for y in range(1, 15):
+        for x in range(1, 15):
+            if x <= 2 or y <= 2 or x >= 13 or y >= 13:
+                # The bottom and right of the frame face away from the light.
+                if x >= 13 or y >= 13:
+                    pixels[x, y] = rgba(frame_dark)
+                else:
+                    pixels[x, y] = rgba(frame_light if x == 1 or y == 1 else frame)
+            else:
+                pixels[x, y] = rgba(body_dark if (y - 3) % 3 == 2 else body)
+    for t in range(3, 13):
+        pixels[t, t] = rgba(frame_light)
+        if t + 1 <= 12:
+            pixels[t + 1, t] = rgba(frame)
+            pixels[t, t + 1] = rgba(frame_dark)
+    for x, y in ((2, 2), (13, 2), (2, 13), (13, 13)):
+        pixels[x, y] = rgba(nail)
+    return image
+
+
+def crate():
+    """A wooden crate, 64 x 64."""
+    return enlarge(outline(_box("wood_light", "wood_light", "wood", "earth", "earth_dark", "metal")))
+
+
+def crate_metal():
+    """A riveted metal crate with a mana-cyan band (things the player can use glow cyan), 64 x 64."""
+    image = _box("metal", "metal", "stone", "stone_dark", "shadow", "light")
+    pixels = image.load()
+    for x in range(3, 13):
+        if pixels[x, 8] != rgba("metal"):
+            pixels[x, 8] = rgba("mana")
+    return enlarge(outline(image))
+
+
+def _blade(image, x0, base, tall, lean, thick):
+    """A grass blade curving from its foot at (x0, base) to `lean` pixels aside at its tip, `thick`
+    pixels wide in its lower half, drawn as a connected line (and a width to either side, for the
+    seam)."""
+    from PIL import ImageDraw
+    draw = ImageDraw.Draw(image)
+    points = [(x0 + lean * (t / tall) ** 2, base - t) for t in range(tall)]
+    for offset in (-image.width, 0, image.width):
+        shifted = [(x + offset, y) for x, y in points]
+        draw.line(shifted[: tall // 2 + 1], fill=rgba("outline"), width=thick)
+        draw.line(shifted[tall // 2:], fill=rgba("outline"), width=1)
+
+
+def _leaves(image, x0, base, source):
+    """A clump of broad leaves fanning up from one foot: each leaf a solid diamond, widest a
+    little below its middle, pointing between up-left and up-right; drawn a width to either side
+    as well, so a clump at the seam shows on both ends."""
+    from PIL import ImageDraw
+    draw = ImageDraw.Draw(image)
+    ink = rgba("outline")
+    for _ in range(source.randrange(3, 6)):
+        angle = math.radians(source.uniform(-155, -25))
+        length, broad = source.uniform(8, 15), source.uniform(1.5, 3.0)
+        dx, dy = math.cos(angle), math.sin(angle)
+        mid_x, mid_y = x0 + dx * length * 0.4, base + dy * length * 0.4
+        for offset in (-image.width, 0, image.width):
+            draw.polygon([(x0 + offset, base), (mid_x - dy * broad + offset, mid_y + dx * broad),
+                          (x0 + dx * length + offset, base + dy * length + 1.5),
+                          (mid_x + dy * broad + offset, mid_y - dx * broad)], fill=ink)
+
+
+def ferns(width=128, height=32, seed="ferns"):
+    """Foreground dressing, 512 x 128: a dark mound with grass clumps and broad-leaved plants rising
+    from the bottom edge, seamless left to right, the mound's rim lit from the top left."""
+    image = canvas(width, height)
+    pixels = image.load()
+    ground = periodic_profile(seed, width, [(4, 6), (16, 3)])
+    source = rng(seed)
+    for x in range(width):
+        for y in range(int(height - 3 - ground[x]), height):
+            pixels[x, y] = rgba("outline")
+    # Only the mound catches the light; blades and leaves are too thin for a rim and stay dark.
+    rim_light(image, "forest_dark", wrap=True)
+    for _ in range(18):
+        x0 = source.randrange(width)
+        base = int(height - 2 - ground[x0])
+        for _ in range(source.randrange(3, 7)):
+            _blade(image, x0 + source.randrange(-3, 4), base, source.randrange(5, 15),
+                   source.uniform(-5, 5), source.choice((1, 2)))
+    for _ in range(12):
+        x0 = source.randrange(width)
+        _leaves(image, x0, int(height - 2 - ground[x0]), source)
+    for x in range(width):
+        for y in range(height - 3, height):
+            if dither(x, y, 0.5):
+                pixels[x, y] = rgba("shadow")
+    return enlarge(image)
+
+
+FLAME_FRAMES = 8
+
+
+def torch_flame(frames=FLAME_FRAMES, time=0.1):
+    """"torch_flame": a looping sheet of a wall torch, 8 cells of 64 x 64 in one row. The flame
+    sways and flickers with a phase that runs once round per loop, so the last frame leads back
+    into the first; the bracket stays still. Returns the Sheet with its grid and frame time."""
+    sheet = canvas(64 * frames, 64)
+    for f in range(frames):
+        cell = canvas(16, 16)
+        pixels = cell.load()
+        phase = 2 * math.pi * f / frames
+        # The flame: rows from its tip (row 2) to its foot (row 10), wider towards the foot.
+        for y in range(2, 11):
+            t = (y - 2) / 8
+            sway = math.sin(phase + t * 2.5) * (1 - t) * 1.6
+            half = 0.6 + 2.6 * math.sin(math.pi * min(1.0, t * 0.85 + 0.1)) * (0.9 + 0.15 * math.sin(phase * 2 + y))
+            for x in range(16):
+                dx = x - 7.5 - sway
+                if abs(dx) <= half:
+                    inner = abs(dx) / max(half, 0.1)
+                    colour = "light" if inner < 0.35 and t > 0.4 else "city_yellow" if inner < 0.7 else "city_orange"
+                    if t < 0.2 and inner > 0.4:
+                        colour = "danger"
+                    pixels[x, y] = rgba(colour)
+        # The bracket: a wooden stick in an iron cup, lit from the top left.
+        for y in range(11, 15):
+            for x in range(6, 10):
+                pixels[x, y] = rgba("wood_light" if x == 6 else "wood" if x < 9 else "earth")
+        for x in range(5, 11):
+            pixels[x, 11] = rgba("metal" if x < 8 else "stone")
+            pixels[x, 12] = rgba("stone" if x < 8 else "stone_dark")
+        sheet.paste(enlarge(outline(cell)), (64 * f, 0))
+    return Sheet(sheet, cols=frames, rows=1, frames=frames, times=[time])

@@ -1,0 +1,54 @@
+#!/usr/bin/python3
+"""Draws every texture of the game and writes the texture tables that list them.
+
+Each table below is a manifest: texture name, group folder (data/textures/<group>/) and the
+drawing that makes it. The PNGs and the tables are written from it, so a table never names a
+picture that was not drawn, and a sheet's grid comes from the code that drew the sheet. Tables
+without a manifest here are left as they are."""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from art import backgrounds, effects, hud, level_objects, props, sandbox  # noqa: E402
+from pixelart import Texture, write_texture_table  # noqa: E402
+
+
+def main_table():
+    """"data\\load\\textures.json": loaded once per run and never unloaded."""
+    return [
+        Texture("cursor", "common", hud.cursor()),
+        Texture("torch_flame", "props", props.torch_flame()),
+        Texture("fx_dot", "fx", effects.dot()),
+        Texture("fx_spark", "fx", effects.spark()),
+        Texture("mana_crystal", "level", level_objects.mana_crystal()),
+        Texture("mana_crystal_glow", "level", level_objects.mana_crystal_glow()),
+    ]
+
+
+def sandbox_table():
+    """The developers' sandbox ("Level7")."""
+    return [Texture(name, "sandbox", picture) for name, picture in backgrounds.layers("sandbox")] + [
+        Texture("crate", "props", props.crate()),
+        Texture("crate_metal", "props", props.crate_metal()),
+        Texture("fg_ferns", "props", props.ferns()),
+        Texture("test_card", "sandbox", sandbox.test_card()),
+        Texture("hud_panel", "hud", hud.panel()),
+        Texture("fx_glow_orb", "fx", effects.glow_orb()),
+    ]
+
+
+TABLES = [
+    ("load/textures.json", False, main_table),
+    ("load/textures_sandbox.json", True, sandbox_table),
+]
+
+
+def main():
+    for relative_path, unload_all, manifest in TABLES:
+        path = write_texture_table(relative_path, unload_all, manifest())
+        print("wrote", os.path.relpath(path))
+
+
+if __name__ == "__main__":
+    main()

@@ -8,6 +8,7 @@
 #include "app/LevelStart.h"
 #include "app/WindowManager.h"
 #include "engine/Engine.h"
+#include "foundation/DataError.h"
 #include "foundation/Log.h"
 #include "foundation/Parser.h"
 #include "foundation/events/EventDispatcher.h"
@@ -37,9 +38,18 @@ Application::Application(const std::string& settingsPath) {
 }
 
 void Application::LoadSettings(const std::string& settingsPath) {
-    const Json::Value settings = Parser::ParseFile(settingsPath);
+    try {
+        ReadSettings(Parser::ParseFile(settingsPath));
+    } catch (const Json::Exception& error) {
+        // Start-up ends here either way; the line after the library's message says where.
+        throw Utils::DataError(error, settingsPath);
+    }
+}
+
+void Application::ReadSettings(const Json::Value& settings) {
     dataFolder = settings["folder"].asString();
-    for (const Json::Value& element : settings["GameStates"]) {
+    const Json::Value& gameStates = Utils::ExpectArray(settings["GameStates"], "GameStates");
+    for (const Json::Value& element : gameStates) {
         const int id = nextId++;
         states[id] = GameState{id, element["name"].asString(), element};
     }

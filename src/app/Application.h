@@ -71,6 +71,7 @@ public:
 
 private:
     void LoadSettings(const std::string& settingsPath);
+    void ReadSettings(const Json::Value& settings);
     const GameState* FindState(int id) const;
     void LoadState();
     // Makes the loading screen object when there is none; false (with a warning) when it cannot.

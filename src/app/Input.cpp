@@ -2,6 +2,7 @@
 
 #include "app/FrameRateController.h"
 #include "app/WindowManager.h"
+#include "foundation/DataError.h"
 #include "foundation/Parser.h"
 #include "foundation/events/EventDispatcher.h"
 #include "graphics/Letterbox.h"
@@ -56,9 +57,15 @@ unsigned char LowByte(const Json::Value& value) {
     return static_cast<unsigned char>(value.asUInt() & 0xFFu);
 }
 
-void BindAll(const Json::Value& section, std::map<std::string, unsigned char>& map) {
-    for (auto it = section.begin(); it != section.end(); ++it)
+// Every binding of one section; place follows the binding being read.
+void BindAll(const Json::Value& root, const std::string& key, std::map<std::string, unsigned char>& map,
+             std::string& place) {
+    place = key;
+    const Json::Value& section = Utils::ExpectObject(root[key], key);
+    for (auto it = section.begin(); it != section.end(); ++it) {
+        place = key + "." + it.name();
         map[it.name()] = LowByte(*it);
+    }
 }
 
 bool IsDown(const KeyStateTable& table, const std::map<std::string, unsigned char>& map,
@@ -183,17 +190,25 @@ void LoadInputs(const std::string& path) {
     state.maps = InputActionMaps{};
 
     const Json::Value root = Parser::ParseFile(path);
-    const Json::Value& keyboard = root["Keyboard"];
-    for (auto it = keyboard.begin(); it != keyboard.end(); ++it) {
-        if (it->isString()) {
-            const std::string text = it->asString();
-            state.maps.keyboard[it.name()] = text.empty() ? 0 : static_cast<unsigned char>(text[0]);
-        } else {
-            state.maps.keyboard[it.name()] = LowByte(*it);
+    std::string place;
+    try {
+        place = "Keyboard";
+        const Json::Value& keyboard = Utils::ExpectObject(root["Keyboard"], place);
+        for (auto it = keyboard.begin(); it != keyboard.end(); ++it) {
+            place = "Keyboard." + it.name();
+            if (it->isString()) {
+                const std::string text = it->asString();
+                state.maps.keyboard[it.name()] = text.empty() ? 0 : static_cast<unsigned char>(text[0]);
+            } else {
+                state.maps.keyboard[it.name()] = LowByte(*it);
+            }
         }
+        BindAll(root, "Controller", state.maps.controller, place);
+        BindAll(root, "Mouse", state.maps.mouse, place);
+    } catch (const Json::Exception& error) {
+        // Start-up ends here either way; the line after the library's message says where.
+        throw Utils::DataError(error, path, place);
     }
-    BindAll(root["Controller"], state.maps.controller);
-    BindAll(root["Mouse"], state.maps.mouse);
 }
 
 bool HandleInputMessage(platform::MessageKind message, std::uint64_t wparam) {

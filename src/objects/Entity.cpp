@@ -1,5 +1,7 @@
 #include "objects/Entity.h"
 
+#include "foundation/DataError.h"
+#include "foundation/JsonUtils.h"
 #include "objects/EventComponent.h"
 #include "objects/Factory.h"
 #include "objects/ObjectHierarchyComponent.h"
@@ -11,10 +13,6 @@ namespace {
 
 const TypeInfo& RuntimeType(const Component& component) {
     return TypeInfo::get(typeid(component));
-}
-
-bool IsMissing(const Json::Value& value) {
-    return &value == &Json::Value::nullSingleton();
 }
 
 // The key a component is saved under: its class's registration name, so that loading the saved
@@ -71,7 +69,7 @@ void Entity::Load(const Json::Value& value) {
     name = header["name"].asString();
     persistent = header["persistent"].asBool();
     // Members come in the byte order of their names, whatever their order in the file.
-    const Json::Value& sections = value["components"];
+    const Json::Value& sections = Utils::ExpectObject(value["components"], "components");
     for (auto it = sections.begin(); it != sections.end(); ++it) {
         std::shared_ptr<Component> component = Factory::CreateObject<Component>(it.name());
         if (!component)
@@ -95,13 +93,13 @@ Json::Value Entity::Save() const {
 
 bool Entity::ReadEditable(const Json::Value& properties) {
     const Json::Value& cogPath = properties["CogPath"];
-    if (!IsMissing(cogPath)) {
+    if (!Utils::IsMissing(cogPath)) {
         name = cogPath["name"].asString();
         objectId = static_cast<std::int32_t>(cogPath["id"].asUInt());
     }
     for (const ComponentRecord& record : std::vector<ComponentRecord>(components)) {
         const Json::Value& overrides = properties[record.type.name];
-        if (!IsMissing(overrides))
+        if (!Utils::IsMissing(overrides))
             record.component->ReadEditable(overrides);
     }
     return true;

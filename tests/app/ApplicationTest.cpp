@@ -412,6 +412,22 @@ TEST_F(EntryPointTest, BrokenSettingsEndTheProgramWithTheirMessageLogged) {
         << ReadEngineLog();
 }
 
+TEST_F(EntryPointTest, SettingsOfTheWrongKindAreLoggedWithTheirFile) {
+    const std::string path = std::string(std::getenv("HOME")) + "/Application.json";
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"GameStates": {"intro": {"name": "Level15"}}})", "Value of \"GameStates\" is not an array.\n"},
+        {R"({"GameStates": [{"name": ["Level15"]}]})", "Type is not convertible to string\n"},
+    };
+    for (const auto& [settings, message] : cases) {
+        std::ofstream(path) << settings;
+        EXPECT_NE(RunGame(path), 0) << settings;
+        EXPECT_FALSE(Application::Exists());
+        const std::string log = ReadEngineLog();
+        EXPECT_NE(log.find(std::string(message) + "    while reading \"" + path + "\"\n"), std::string::npos)
+            << log;
+    }
+}
+
 TEST_F(EntryPointTest, QuitEndsTheRunWithTheShutdownLines) {
     FixtureFolder folder("game");
     Director director;

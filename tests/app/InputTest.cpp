@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
 namespace {
 
 constexpr const char* kBindings = R"({
@@ -41,6 +46,26 @@ TEST_F(InputTest, BindingsTakeTheFirstCharacterOrTheLowByteOfANumber) {
 
     EXPECT_THROW(LoadBindings(R"({"Keyboard": {"bad": -1}})"), std::exception);
     EXPECT_THROW(LoadInputs("no/such/Inputs.json"), std::exception);
+}
+
+TEST_F(InputTest, BindingsOfTheWrongKindThrowWithTheLineThatSaysWhere) {
+    const std::string path = std::string(std::getenv("HOME")) + "/Inputs.json";
+    const std::pair<const char*, std::string> cases[] = {
+        {R"({"Keyboard": ["W"]})",
+         "Value of \"Keyboard\" is not an object.\n    while reading \"" + path + "\", at Keyboard"},
+        {R"({"Controller": 10})",
+         "Value of \"Controller\" is not an object.\n    while reading \"" + path + "\", at Controller"},
+        {R"({"Mouse": {"shoot": 0, "aim": -1}})", "\n    while reading \"" + path + "\", at Mouse.aim"},
+    };
+    for (const auto& [bindings, message] : cases) {
+        try {
+            LoadBindings(bindings);
+            ADD_FAILURE() << bindings << " loaded";
+        } catch (const std::exception& error) {
+            const std::string text = error.what();
+            EXPECT_EQ(text.substr(text.size() - std::min(text.size(), message.size())), message) << text;
+        }
+    }
 }
 
 TEST_F(InputTest, TheShippedBindingsLoadFromTheirFixedPath) {

@@ -276,6 +276,23 @@ TEST_F(EntityTest, MissingSectionsGiveAnEmptyEntity) {
     EXPECT_TRUE(entity->getComponents().empty());
 }
 
+TEST_F(EntityTest, SectionsOfTheWrongKindThrowTheLibrarysError) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"components": 5})", "Value of \"components\" is not an object."},
+        {R"({"components": ["Probe"]})", "Value of \"components\" is not an object."},
+        {R"({"components": {"ObjectHierarchyComponent": {"childs": 3}}})",
+         "Value of \"childs\" is not an array."},
+    };
+    for (const auto& [file, message] : cases) {
+        try {
+            MakePrototype(file);
+            ADD_FAILURE() << file << " loaded";
+        } catch (const Json::LogicError& error) {
+            EXPECT_STREQ(error.what(), message);
+        }
+    }
+}
+
 TEST_F(EntityTest, ActiveFlagIsReadFromTheComponentSection) {
     std::shared_ptr<Entity> entity = MakePrototype(R"({"components": {
       "EventComponent": {"active": false}, "Probe": {}, "TransformComponent": {"active": false}}})");

@@ -6,7 +6,6 @@
 #include "objects/Factory.h"
 #include "objects/ObjectHierarchyComponent.h"
 
-#include <string_view>
 #include <typeinfo>
 
 namespace {
@@ -18,14 +17,8 @@ const TypeInfo& RuntimeType(const Component& component) {
 // The key a component is saved under: its class's registration name, so that loading the saved
 // entity finds the creator again; the component's own type name for unregistered classes.
 std::string SaveKey(const Entity::ComponentRecord& record) {
-    std::string_view className = record.type.name;
-    constexpr std::string_view prefix = "class ";
-    if (className.substr(0, prefix.size()) == prefix)
-        className.remove_prefix(prefix.size());
-    std::string key(className);
-    if (Factory::FindCreator(key))
-        return key;
-    return record.component->getTypeName();
+    std::string key = Factory::RegisteredName(record.type.id);
+    return key.empty() ? record.component->getTypeName() : key;
 }
 
 } // namespace

@@ -34,6 +34,24 @@ public:
     int level = 0;
 };
 
+namespace entitytest {
+
+// A component class inside a namespace, whose base carries yet another name.
+class Lantern : public Component {
+public:
+    Lantern() : Component("LanternComponent") {}
+    std::shared_ptr<IClonable> Clone() const override { return CloneOf(*this); }
+    void Load(const Json::Value& value) override { brightness = value["brightness"].asInt(); }
+    Json::Value Save() const override {
+        Json::Value value;
+        value["brightness"] = brightness;
+        return value;
+    }
+    int brightness = 0;
+};
+
+} // namespace entitytest
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -337,6 +355,24 @@ TEST_F(EntityTest, SavedEntityLoadsBackWithEveryComponent) {
     EXPECT_EQ(reloaded->GetComponent<EntityTestRenamedComponent>()->level, 7);
     EXPECT_FLOAT_EQ(reloaded->GetComponent<TransformComponent>()->transform.get().orientation, 7.0f);
     EXPECT_TRUE(reloaded->isPersistent());
+}
+
+TEST_F(EntityTest, AComponentClassInANamespaceSavesUnderItsRegistrationName) {
+    Factory::RegisterCreator<entitytest::Lantern>("Lantern");
+    std::shared_ptr<Entity> original = MakePrototype(R"({"Entity": {"name": "Porch"},
+      "components": {"Lantern": {"brightness": 3}}})");
+    ASSERT_NE(original->GetComponent<entitytest::Lantern>(), nullptr);
+    const Json::Value saved = original->Save();
+    EXPECT_EQ(saved["components"].getMemberNames(), std::vector<std::string>{"Lantern"});
+    // The creators are gone after a shutdown; the name is still known.
+    Factory::Shutdown();
+    EXPECT_EQ(original->Save(), saved);
+
+    Factory::RegisterCreators();
+    Factory::RegisterCreator<entitytest::Lantern>("Lantern");
+    std::shared_ptr<Entity> reloaded = MakePrototype(Json::FastWriter().write(saved));
+    ASSERT_NE(reloaded->GetComponent<entitytest::Lantern>(), nullptr);
+    EXPECT_EQ(reloaded->GetComponent<entitytest::Lantern>()->brightness, 3);
 }
 
 TEST_F(EntityTest, EditorPropertiesRenameAndOverrideComponents) {

@@ -3,6 +3,7 @@
 #include "app/FrameRateController.h"
 #include "app/WindowManager.h"
 #include "foundation/DataError.h"
+#include "foundation/MathUtils.h"
 #include "foundation/Parser.h"
 #include "foundation/events/EventDispatcher.h"
 #include "graphics/Letterbox.h"
@@ -32,10 +33,9 @@ struct InputState {
     Vector2 cursor;
     Vector2 previousCursor;
     Vector2 cursorMovement;
-    std::uint32_t wheelFrame = 0;
     std::int32_t wheelValue = 0;
-    // A turn counts from the poll after its message to the next poll, and never again: the frame
-    // counter starts over with every game state, so its frame number alone would come round again.
+    // A turn counts from the poll after its message to the next poll, and never again. (Every
+    // frame polls, so that is the frame whose pump received it.)
     bool wheelTurned = false;
     bool wheelSeen = false;
     Vector2 leftStick;
@@ -100,10 +100,6 @@ Vector2 WithDeadZone(Vector2 stick, bool applyDeadZone) {
     return stick;
 }
 
-bool IsTiny(float value) {
-    return value > -0.00001f && value < 0.00001f;
-}
-
 void PollCursor(InputState& state) {
     state.previousCursor = state.cursor;
     const int width = WindowManager::GetWidth();
@@ -122,7 +118,7 @@ void PollCursor(InputState& state) {
     const Matrix3 letterbox = ComputeLetterboxMatrix(client.width, client.height);
     state.cursor = Vector2(centred.x * letterbox.m[0], centred.y * letterbox.m[4]);
     state.cursorMovement = state.cursor - state.previousCursor;
-    if (!IsTiny(state.cursorMovement.x) || !IsTiny(state.cursorMovement.y)) {
+    if (!math::IsNearZero(state.cursorMovement.x) || !math::IsNearZero(state.cursorMovement.y)) {
         MouseMoveEvent event(state.cursorMovement);
         Send(event);
     }
@@ -234,7 +230,6 @@ bool HandleInputMessage(platform::MessageKind message, std::uint64_t wparam) {
         state.states.mouse.current[1] = kKeyUp;
         return true;
     case platform::MessageKind::MouseWheel:
-        state.wheelFrame = FrameRateController::getFrameCounter();
         state.wheelValue = static_cast<std::int32_t>(static_cast<std::uint32_t>(wparam));
         state.wheelTurned = true;
         return true;
@@ -295,7 +290,7 @@ Vector2 GetRightStick(bool applyDeadZone) {
 
 int GetMouseWheel() {
     const InputState& state = State();
-    if (!state.wheelSeen || state.wheelFrame != FrameRateController::getFrameCounter())
+    if (!state.wheelSeen)
         return 0;
     return state.wheelValue > 0 ? 1 : -1;
 }

@@ -181,6 +181,7 @@ TEST_F(InputTest, TheWheelCountsOnlyInTheFrameOfItsTurn) {
     Frame();
     EXPECT_EQ(GetMouseWheel(), 1);
     nextFrame();
+    Frame();
     EXPECT_EQ(GetMouseWheel(), 0);
 
     // The next game state counts its frames from 0 again: the old turn does not come back when
@@ -226,6 +227,16 @@ TEST_F(InputTest, TheCursorMapsOntoTheVirtualScreenFromTheCentre) {
         EXPECT_NEAR(cursor.x, c.expected.x, 0.01f) << c.width << "x" << c.height << " at " << c.mouseX;
         EXPECT_NEAR(cursor.y, c.expected.y, 0.01f) << c.width << "x" << c.height << " at " << c.mouseY;
     }
+}
+
+TEST_F(InputTest, ACursorOutsideTheWindowMapsBeyondTheVirtualScreen) {
+    platform::PlaceWindow(100, 50, 1280, 720);
+    // Left of the window and below it, as a cursor that is not confined can be.
+    platform::SetDesktopMousePositionForTesting(platform::WindowPoint{100 - 40, 50 + 720 + 60});
+    Frame();
+    platform::SetDesktopMousePositionForTesting(std::nullopt);
+    EXPECT_NEAR(GetCursorPosition().x, -680.0f, 0.01f);
+    EXPECT_NEAR(GetCursorPosition().y, -420.0f, 0.01f);
 }
 
 TEST_F(InputTest, MouseMovementIsSentOnlyWhenTheCursorMoves) {

@@ -186,8 +186,9 @@ void Application::LoadState() {
     graphics->setRenderEvents(false);
     graphics->LoadCamerasAndSpriteLayers(dataFolder + load["Layers_Cameras_file"].asString());
 
-    // Its fade-in (Show, then the fade loop) and fade-out run through the loading screen's own
-    // operations; meanwhile every loading frame updates it.
+    // Only the object is made: its fade-in (Show, then the fade loop) and fade-out are not run
+    // yet, as there is no loading screen component to run them. Every loading frame updates the
+    // component once there is one.
     if (!firstLoad)
         TakeLoadingScreen();
 
@@ -207,7 +208,7 @@ void Application::LoadState() {
     firstLoad = false;
 }
 
-bool Application::TakeLoadingScreen() {
+void Application::TakeLoadingScreen() {
     if (loadingScreen.expired()) {
         std::shared_ptr<Entity> screen = Factory::CreateArchetype("LoadingScreen", true);
         if (!screen)
@@ -218,12 +219,19 @@ bool Application::TakeLoadingScreen() {
             screen->Destroy();
     }
     if (!loadingScreen.expired())
-        return true;
+        return;
     GetLogStream()
         << "WARNING Application::LoadState: the \"LoadingScreen\" archetype gave no loading screen; "
            "loading without one."
         << std::endl;
-    return false;
+}
+
+bool Application::FadeOverdue(double started) {
+    if (Utils::GetTime() - started <= kFadeTimeLimit)
+        return false;
+    GetLogStream() << "WARNING Application::RunFadeLoop: the loading screen's fade did not finish in "
+                   << kFadeTimeLimit << " seconds; going on without it." << std::endl;
+    return true;
 }
 
 void Application::InitState() {

@@ -367,15 +367,17 @@ TEST_F(ApplicationTest, MissingComponentsOfTheFpsTextAndThePlayerAreWarnedAboutO
     EXPECT_EQ(Count(log, "WARNING DebugKeysHandler: \"red_davide\" has no PlayerControlComponent.\n"), 1u);
 }
 
-// A loading screen whose fade never ends.
+// A loading screen whose fade never ends (short of a test's patience); it quits the game at its
+// update number quitAt.
 struct EndlessFade {
-    bool IsFadeFinished() const { return updates >= 1000; }
+    bool IsFadeFinished() const { return updates >= 5000; }
     bool isActive() const { return true; }
     void Update(const LogicUpdateEvent&) {
-        if (++updates == 3)
+        if (++updates == quitAt)
             Application::getInstance().quit();
     }
     int updates = 0;
+    int quitAt = 3;
 };
 
 TEST_F(ApplicationTest, FadeLoopEndsWhenTheGameQuits) {
@@ -383,6 +385,26 @@ TEST_F(ApplicationTest, FadeLoopEndsWhenTheGameQuits) {
     auto screen = std::make_shared<EndlessFade>();
     application.RunFadeLoop(screen);
     EXPECT_EQ(screen->updates, 3);
+}
+
+TEST_F(ApplicationTest, AFadeThatNeverFinishesIsLeftAfterTenSeconds) {
+    Application application("data\\load\\Application.json");
+    FakeClock clock;
+    // Every reading of the clock is 10 ms later, so each loading frame takes some time.
+    clock.AdvanceOnEveryReading(10000);
+    auto screen = std::make_shared<EndlessFade>();
+    screen->quitAt = -1;
+    director.CollectLog();
+    application.RunFadeLoop(screen);
+    director.CollectLog();
+    EXPECT_EQ(Count(director.log,
+                    "WARNING Application::RunFadeLoop: the loading screen's fade did not finish "
+                    "in 10 seconds; going on without it.\n"),
+              1u)
+        << director.log;
+    EXPECT_GT(screen->updates, 0);
+    EXPECT_LT(screen->updates, 5000);
+    EXPECT_NE(application.getNextStateId(), Application::kQuit);
 }
 
 TEST(LevelNumberTest, ReadsTheNumberAfterTheFirstFiveCharacters) {

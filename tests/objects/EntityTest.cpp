@@ -17,14 +17,14 @@
 
 using namespace objtest;
 
-// Gives its Component base a type name other than its class name. Global, like every real
-// component class, so its run-time name is "class " + its class name.
-class EntityTestRenamedComponent : public Component {
+namespace entitytest {
+
+// Gives its Component base a type name other than its class name, and lives in a namespace, so
+// neither its base's name nor its run-time name is the name it is registered under.
+class Renamed : public Component {
 public:
-    EntityTestRenamedComponent() : Component("Renamed ") {}
-    std::shared_ptr<IClonable> Clone() const override {
-        return std::make_shared<EntityTestRenamedComponent>(*this);
-    }
+    Renamed() : Component("Renamed ") {}
+    std::shared_ptr<IClonable> Clone() const override { return CloneOf(*this); }
     void Load(const Json::Value& value) override { level = value["level"].asInt(); }
     Json::Value Save() const override {
         Json::Value value;
@@ -32,22 +32,6 @@ public:
         return value;
     }
     int level = 0;
-};
-
-namespace entitytest {
-
-// A component class inside a namespace, whose base carries yet another name.
-class Lantern : public Component {
-public:
-    Lantern() : Component("LanternComponent") {}
-    std::shared_ptr<IClonable> Clone() const override { return CloneOf(*this); }
-    void Load(const Json::Value& value) override { brightness = value["brightness"].asInt(); }
-    Json::Value Save() const override {
-        Json::Value value;
-        value["brightness"] = brightness;
-        return value;
-    }
-    int brightness = 0;
 };
 
 } // namespace entitytest
@@ -338,7 +322,7 @@ TEST_F(EntityTest, ComponentsLeaveTheirOwnerWhenItGoes) {
 }
 
 TEST_F(EntityTest, SavedEntityLoadsBackWithEveryComponent) {
-    Factory::RegisterCreator<EntityTestRenamedComponent>("EntityTestRenamedComponent");
+    Factory::RegisterCreator<entitytest::Renamed>("EntityTestRenamedComponent");
     std::shared_ptr<Entity> original = MakePrototype(R"({
       "Entity": {"name": "Gate", "persistent": true},
       "components": {"EntityTestRenamedComponent": {"level": 7}, "Probe": {"tag": "gate"},
@@ -346,33 +330,21 @@ TEST_F(EntityTest, SavedEntityLoadsBackWithEveryComponent) {
     const Json::Value saved = original->Save();
     EXPECT_EQ(saved["Entity"]["name"].asString(), "Gate");
     EXPECT_TRUE(saved["Entity"]["persistent"].asBool());
-    // Saved under the class's registration name, not the "Renamed " its base carries.
+    // Saved under the class's registration name, neither its run-time name nor the "Renamed " its
+    // base carries, and still so once the creators are gone.
     EXPECT_TRUE(saved["components"].isMember("EntityTestRenamedComponent"));
     EXPECT_TRUE(saved["components"]["Probe"].isNull()) << "a component without data saves as null";
-
-    std::shared_ptr<Entity> reloaded = MakePrototype(Json::FastWriter().write(saved));
-    ASSERT_EQ(reloaded->getComponents().size(), 3u);
-    EXPECT_EQ(reloaded->GetComponent<EntityTestRenamedComponent>()->level, 7);
-    EXPECT_FLOAT_EQ(reloaded->GetComponent<TransformComponent>()->transform.get().orientation, 7.0f);
-    EXPECT_TRUE(reloaded->isPersistent());
-}
-
-TEST_F(EntityTest, AComponentClassInANamespaceSavesUnderItsRegistrationName) {
-    Factory::RegisterCreator<entitytest::Lantern>("Lantern");
-    std::shared_ptr<Entity> original = MakePrototype(R"({"Entity": {"name": "Porch"},
-      "components": {"Lantern": {"brightness": 3}}})");
-    ASSERT_NE(original->GetComponent<entitytest::Lantern>(), nullptr);
-    const Json::Value saved = original->Save();
-    EXPECT_EQ(saved["components"].getMemberNames(), std::vector<std::string>{"Lantern"});
-    // The creators are gone after a shutdown; the name is still known.
     Factory::Shutdown();
     EXPECT_EQ(original->Save(), saved);
 
     Factory::RegisterCreators();
-    Factory::RegisterCreator<entitytest::Lantern>("Lantern");
+    Factory::RegisterCreator<Probe>("Probe");
+    Factory::RegisterCreator<entitytest::Renamed>("EntityTestRenamedComponent");
     std::shared_ptr<Entity> reloaded = MakePrototype(Json::FastWriter().write(saved));
-    ASSERT_NE(reloaded->GetComponent<entitytest::Lantern>(), nullptr);
-    EXPECT_EQ(reloaded->GetComponent<entitytest::Lantern>()->brightness, 3);
+    ASSERT_EQ(reloaded->getComponents().size(), 3u);
+    EXPECT_EQ(reloaded->GetComponent<entitytest::Renamed>()->level, 7);
+    EXPECT_FLOAT_EQ(reloaded->GetComponent<TransformComponent>()->transform.get().orientation, 7.0f);
+    EXPECT_TRUE(reloaded->isPersistent());
 }
 
 TEST_F(EntityTest, EditorPropertiesRenameAndOverrideComponents) {

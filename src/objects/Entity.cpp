@@ -17,7 +17,7 @@ const TypeInfo& RuntimeType(const Component& component) {
 // The key a component is saved under: its class's registration name, so that loading the saved
 // entity finds the creator again; the component's own type name for unregistered classes.
 std::string SaveKey(const Entity::ComponentRecord& record) {
-    std::string key = Factory::RegisteredName(record.type.id);
+    const std::string key = Factory::RegisteredName(record.type.id);
     return key.empty() ? record.component->getTypeName() : key;
 }
 

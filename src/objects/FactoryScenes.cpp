@@ -152,7 +152,7 @@ void Factory::Shutdown() {
     // may reach back into the factory; objects that a teardown creates go in a further round.
     for (int round = 0; !objects().empty() || !toDestroy().empty(); ++round) {
         if (round == kMaxTeardownRounds) {
-            // Releasing them would only make more: they are kept, unreleased, until the end.
+            // Releasing them would only make more: they are kept and never released.
             GetLogStream() << "WARNING Factory::Shutdown: the objects released keep making new ones; "
                               "the newest are not released."
                            << std::endl;

@@ -234,7 +234,6 @@ TEST_F(InputTest, ACursorOutsideTheWindowMapsBeyondTheVirtualScreen) {
     // Left of the window and below it, as a cursor that is not confined can be.
     platform::SetDesktopMousePositionForTesting(platform::WindowPoint{100 - 40, 50 + 720 + 60});
     Frame();
-    platform::SetDesktopMousePositionForTesting(std::nullopt);
     EXPECT_NEAR(GetCursorPosition().x, -680.0f, 0.01f);
     EXPECT_NEAR(GetCursorPosition().y, -420.0f, 0.01f);
 }

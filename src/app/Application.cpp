@@ -8,6 +8,7 @@
 #include "app/LevelStart.h"
 #include "app/WindowManager.h"
 #include "engine/Engine.h"
+#include "foundation/DataError.h"
 #include "foundation/Log.h"
 #include "foundation/Parser.h"
 #include "foundation/events/EventDispatcher.h"
@@ -38,9 +39,18 @@ Application::Application(const std::string& settingsPath) {
 }
 
 void Application::LoadSettings(const std::string& settingsPath) {
-    const Json::Value settings = Parser::ParseFile(settingsPath);
+    try {
+        ReadSettings(Parser::ParseFile(settingsPath));
+    } catch (const Json::Exception& error) {
+        // Start-up ends here either way; the line after the library's message says where.
+        throw Utils::DataError(error, settingsPath);
+    }
+}
+
+void Application::ReadSettings(const Json::Value& settings) {
     dataFolder = settings["folder"].asString();
-    for (const Json::Value& element : settings["GameStates"]) {
+    const Json::Value& gameStates = Utils::ExpectArray(settings["GameStates"], "GameStates");
+    for (const Json::Value& element : gameStates) {
         const int id = nextId++;
         states[id] = GameState{id, element["name"].asString(), element};
     }
@@ -180,8 +190,9 @@ void Application::LoadState() {
     graphics->setRenderEvents(false);
     graphics->LoadCamerasAndSpriteLayers(dataFolder + load["Layers_Cameras_file"].asString());
 
-    // Its fade-in (Show, then the fade loop) and fade-out run through the loading screen's own
-    // operations; meanwhile every loading frame updates it.
+    // Only the object is made: its fade-in (Show, then the fade loop) and fade-out are not run
+    // yet, as there is no loading screen component to run them. Every loading frame updates the
+    // component once there is one.
     if (!firstLoad)
         TakeLoadingScreen();
 
@@ -201,7 +212,7 @@ void Application::LoadState() {
     firstLoad = false;
 }
 
-bool Application::TakeLoadingScreen() {
+void Application::TakeLoadingScreen() {
     if (loadingScreen.expired()) {
         std::shared_ptr<Entity> screen = Factory::CreateArchetype("LoadingScreen", true);
         if (!screen)
@@ -212,12 +223,19 @@ bool Application::TakeLoadingScreen() {
             screen->Destroy();
     }
     if (!loadingScreen.expired())
-        return true;
+        return;
     GetLogStream()
         << "WARNING Application::LoadState: the \"LoadingScreen\" archetype gave no loading screen; "
            "loading without one."
         << std::endl;
-    return false;
+}
+
+bool Application::FadeOverdue(double started) {
+    if (Utils::GetTime() - started <= kFadeTimeLimit)
+        return false;
+    GetLogStream() << "WARNING Application::RunFadeLoop: the loading screen's fade did not finish in "
+                   << kFadeTimeLimit << " seconds; going on without it." << std::endl;
+    return true;
 }
 
 void Application::InitState() {

@@ -2,6 +2,7 @@
 // The one application: reads the settings and the table of game states, brings the engine up in a
 // fixed order, runs one game state after another and tears everything down again.
 #include "app/GameState.h"
+#include "foundation/Utils.h"
 #include "foundation/events/ListenerHandler.h"
 #include "foundation/events/LogicUpdateEvent.h"
 
@@ -65,16 +66,21 @@ public:
     // The developer keys, while the debug flag is set.
     void OnKeyDown(const KeyDownEvent& event);
 
-    // Loading frames until the screen's fade has finished, or until a quit is requested (a
-    // closed window must not leave the game spinning in a fade that never ends).
+    // Loading frames until the screen's fade has finished, until a quit is requested (a closed
+    // window must not leave the game spinning in a fade) or, with a warning, for at most
+    // kFadeTimeLimit seconds (a fade that never finishes must not hold the game for good).
     template <class Screen> void RunFadeLoop(const std::shared_ptr<Screen>& screen);
+    static constexpr double kFadeTimeLimit = 10.0;
 
 private:
     void LoadSettings(const std::string& settingsPath);
+    void ReadSettings(const Json::Value& settings);
     const GameState* FindState(int id) const;
     void LoadState();
-    // Makes the loading screen object when there is none; false (with a warning) when it cannot.
-    bool TakeLoadingScreen();
+    // Makes the loading screen object when there is none; warns when it cannot.
+    void TakeLoadingScreen();
+    // Whether a fade loop begun at that time has run too long; warns when it has.
+    static bool FadeOverdue(double started);
     void InitState();
 
     static inline Application* instance = nullptr;
@@ -96,7 +102,8 @@ private:
 
 template <class Screen> void Application::RunFadeLoop(const std::shared_ptr<Screen>& screen) {
     float dt = 0.0f;
-    while (screen && !screen->IsFadeFinished() && nextStateId != kQuit) {
+    const double started = Utils::GetTime();
+    while (screen && !screen->IsFadeFinished() && nextStateId != kQuit && !FadeOverdue(started)) {
         const LogicUpdateEvent event(dt, 0);
         if (screen->isActive())
             screen->Update(event);

@@ -1,5 +1,6 @@
 #include "app/ComponentLookup.h"
 
+#include "foundation/Log.h"
 #include "objects/Entity.h"
 
 std::shared_ptr<Component> FindComponentOfClass(const std::shared_ptr<Entity>& entity,
@@ -11,4 +12,12 @@ std::shared_ptr<Component> FindComponentOfClass(const std::shared_ptr<Entity>& e
         if (record.component && record.type.getName() == typeName)
             return record.component;
     return nullptr;
+}
+
+void WarnOnce(std::weak_ptr<Entity>& warnedAbout, const std::shared_ptr<Entity>& entity, const char* source,
+              const char* text) {
+    if (warnedAbout.lock() == entity)
+        return;
+    warnedAbout = entity;
+    GetLogStream() << "WARNING " << source << ": " << text << std::endl;
 }

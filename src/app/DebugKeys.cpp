@@ -26,24 +26,19 @@ unsigned char KeyboardState(unsigned char key) {
     return key < current.size() ? current[key] : kKeyUp;
 }
 
-// One warning per object, not one per frame or per lookup.
-void WarnOnce(std::weak_ptr<Entity>& warnedAbout, const std::shared_ptr<Entity>& entity, const char* text) {
-    if (warnedAbout.lock() == entity)
-        return;
-    warnedAbout = entity;
-    GetLogStream() << "WARNING DebugKeysHandler: " << text << std::endl;
-}
-
 std::shared_ptr<Component> FindTextComponent(const std::shared_ptr<Entity>& text) {
     if (!text)
         return nullptr;
     std::shared_ptr<Component> component = FindComponentOfClass(text, "SpriteTextComponent");
     static std::weak_ptr<Entity> warned;
     if (!component)
-        WarnOnce(warned, text, "the FPS text has no SpriteTextComponent.");
+        WarnOnce(warned, text, "DebugKeysHandler", "the FPS text has no SpriteTextComponent.");
     return component;
 }
 
+// For now only the first half of the move: a walk is stopped, and what the move needs is looked
+// up with a warning when missing. The player is not placed at the cursor yet: that needs the
+// camera of its renderable, which comes with sprite rendering.
 void MovePlayerToCursor() {
     const std::shared_ptr<Entity> player = Factory::FindObject("red_davide");
     if (!player)
@@ -52,14 +47,13 @@ void MovePlayerToCursor() {
         FindComponentOfClass(player, "PlayerControlComponent"));
     if (!control) {
         static std::weak_ptr<Entity> warned;
-        WarnOnce(warned, player, "\"red_davide\" has no PlayerControlComponent.");
+        WarnOnce(warned, player, "DebugKeysHandler", "\"red_davide\" has no PlayerControlComponent.");
     } else if (control->IsCurrentState("WalkForward")) {
         control->ChangeState("Idle");
     }
-    // The cursor reaches the world through the camera of the player's renderable.
     if (!FindComponentOfClass(player, "RenderableComponent") || !player->GetComponent<TransformComponent>()) {
         static std::weak_ptr<Entity> warned;
-        WarnOnce(warned, player,
+        WarnOnce(warned, player, "DebugKeysHandler",
                  "\"red_davide\" has no RenderableComponent with a camera and a TransformComponent.");
     }
 }
@@ -75,7 +69,8 @@ void DebugKeysHandler(const LogicUpdateEvent&) {
             FpsTextVisible() = !FpsTextVisible();
     }
     if (FpsTextVisible()) {
-        // The text shows "FPS: " and FrameRateController::getFramesPerSecond() once it can be drawn.
+        // Only the lookup, with its warning: nothing writes the frames per second into the text
+        // until sprite text exists.
         FindTextComponent(FpsTextReference().lock());
     }
     if (control && IsActionPressed("GoTo", true))

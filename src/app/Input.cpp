@@ -2,6 +2,8 @@
 
 #include "app/FrameRateController.h"
 #include "app/WindowManager.h"
+#include "foundation/DataError.h"
+#include "foundation/MathUtils.h"
 #include "foundation/Parser.h"
 #include "foundation/events/EventDispatcher.h"
 #include "graphics/Letterbox.h"
@@ -31,10 +33,9 @@ struct InputState {
     Vector2 cursor;
     Vector2 previousCursor;
     Vector2 cursorMovement;
-    std::uint32_t wheelFrame = 0;
     std::int32_t wheelValue = 0;
-    // A turn counts from the poll after its message to the next poll, and never again: the frame
-    // counter starts over with every game state, so its frame number alone would come round again.
+    // A turn counts from the poll after its message to the next poll, and never again. (Every
+    // frame polls, so that is the frame whose pump received it.)
     bool wheelTurned = false;
     bool wheelSeen = false;
     Vector2 leftStick;
@@ -56,9 +57,15 @@ unsigned char LowByte(const Json::Value& value) {
     return static_cast<unsigned char>(value.asUInt() & 0xFFu);
 }
 
-void BindAll(const Json::Value& section, std::map<std::string, unsigned char>& map) {
-    for (auto it = section.begin(); it != section.end(); ++it)
+// Every binding of one section; place follows the binding being read.
+void BindAll(const Json::Value& root, const std::string& key, std::map<std::string, unsigned char>& map,
+             std::string& place) {
+    place = key;
+    const Json::Value& section = Utils::ExpectObject(root[key], key);
+    for (auto it = section.begin(); it != section.end(); ++it) {
+        place = key + "." + it.name();
         map[it.name()] = LowByte(*it);
+    }
 }
 
 bool IsDown(const KeyStateTable& table, const std::map<std::string, unsigned char>& map,
@@ -93,10 +100,6 @@ Vector2 WithDeadZone(Vector2 stick, bool applyDeadZone) {
     return stick;
 }
 
-bool IsTiny(float value) {
-    return value > -0.00001f && value < 0.00001f;
-}
-
 void PollCursor(InputState& state) {
     state.previousCursor = state.cursor;
     const int width = WindowManager::GetWidth();
@@ -115,7 +118,7 @@ void PollCursor(InputState& state) {
     const Matrix3 letterbox = ComputeLetterboxMatrix(client.width, client.height);
     state.cursor = Vector2(centred.x * letterbox.m[0], centred.y * letterbox.m[4]);
     state.cursorMovement = state.cursor - state.previousCursor;
-    if (!IsTiny(state.cursorMovement.x) || !IsTiny(state.cursorMovement.y)) {
+    if (!math::IsNearZero(state.cursorMovement.x) || !math::IsNearZero(state.cursorMovement.y)) {
         MouseMoveEvent event(state.cursorMovement);
         Send(event);
     }
@@ -183,17 +186,25 @@ void LoadInputs(const std::string& path) {
     state.maps = InputActionMaps{};
 
     const Json::Value root = Parser::ParseFile(path);
-    const Json::Value& keyboard = root["Keyboard"];
-    for (auto it = keyboard.begin(); it != keyboard.end(); ++it) {
-        if (it->isString()) {
-            const std::string text = it->asString();
-            state.maps.keyboard[it.name()] = text.empty() ? 0 : static_cast<unsigned char>(text[0]);
-        } else {
-            state.maps.keyboard[it.name()] = LowByte(*it);
+    std::string place;
+    try {
+        place = "Keyboard";
+        const Json::Value& keyboard = Utils::ExpectObject(root["Keyboard"], place);
+        for (auto it = keyboard.begin(); it != keyboard.end(); ++it) {
+            place = "Keyboard." + it.name();
+            if (it->isString()) {
+                const std::string text = it->asString();
+                state.maps.keyboard[it.name()] = text.empty() ? 0 : static_cast<unsigned char>(text[0]);
+            } else {
+                state.maps.keyboard[it.name()] = LowByte(*it);
+            }
         }
+        BindAll(root, "Controller", state.maps.controller, place);
+        BindAll(root, "Mouse", state.maps.mouse, place);
+    } catch (const Json::Exception& error) {
+        // Start-up ends here either way; the line after the library's message says where.
+        throw Utils::DataError(error, path, place);
     }
-    BindAll(root["Controller"], state.maps.controller);
-    BindAll(root["Mouse"], state.maps.mouse);
 }
 
 bool HandleInputMessage(platform::MessageKind message, std::uint64_t wparam) {
@@ -219,7 +230,6 @@ bool HandleInputMessage(platform::MessageKind message, std::uint64_t wparam) {
         state.states.mouse.current[1] = kKeyUp;
         return true;
     case platform::MessageKind::MouseWheel:
-        state.wheelFrame = FrameRateController::getFrameCounter();
         state.wheelValue = static_cast<std::int32_t>(static_cast<std::uint32_t>(wparam));
         state.wheelTurned = true;
         return true;
@@ -280,7 +290,7 @@ Vector2 GetRightStick(bool applyDeadZone) {
 
 int GetMouseWheel() {
     const InputState& state = State();
-    if (!state.wheelSeen || state.wheelFrame != FrameRateController::getFrameCounter())
+    if (!state.wheelSeen)
         return 0;
     return state.wheelValue > 0 ? 1 : -1;
 }

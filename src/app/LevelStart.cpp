@@ -3,7 +3,6 @@
 #include "app/Application.h"
 #include "app/ComponentLookup.h"
 #include "engine/Engine.h"
-#include "foundation/Log.h"
 #include "foundation/Vector2.h"
 #include "graphics/RendererCulling.h"
 #include "objects/Entity.h"
@@ -18,14 +17,6 @@ namespace {
 constexpr const char* kStandingObjects[] = {"LevelInitializer", "ControlTower", "DandelionSystem",
                                             "ScreenInsectSystem", "Menu_pause"};
 
-// One warning per object, not one per frame or per lookup.
-void WarnOnce(std::weak_ptr<Entity>& warnedAbout, const std::shared_ptr<Entity>& entity, const char* text) {
-    if (warnedAbout.lock() == entity)
-        return;
-    warnedAbout = entity;
-    GetLogStream() << "WARNING LevelStartHook: " << text << std::endl;
-}
-
 void SetUpFpsText(const std::shared_ptr<Entity>& text) {
     if (!text)
         return;
@@ -33,12 +24,12 @@ void SetUpFpsText(const std::shared_ptr<Entity>& text) {
     // text component.
     if (!FindComponentOfClass(text, "SpriteTextComponent")) {
         static std::weak_ptr<Entity> warned;
-        WarnOnce(warned, text, "the \"SpriteText\" object has no SpriteTextComponent.");
+        WarnOnce(warned, text, "LevelStartHook", "the \"SpriteText\" object has no SpriteTextComponent.");
     }
     const auto transform = text->GetComponent<TransformComponent>();
     if (!transform) {
         static std::weak_ptr<Entity> warned;
-        WarnOnce(warned, text, "the \"SpriteText\" object has no TransformComponent.");
+        WarnOnce(warned, text, "LevelStartHook", "the \"SpriteText\" object has no TransformComponent.");
         return;
     }
     transform->transform.get().scale = Vector2(0.3f, 0.3f);

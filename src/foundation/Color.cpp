@@ -6,8 +6,8 @@ Color::Color(unsigned char r_, unsigned char g_, unsigned char b_, unsigned char
     : r(r_), g(g_), b(b_), a(a_) {}
 
 Color Color::operator*(float s) const {
-    return {TruncateToByte(static_cast<float>(r) * s), TruncateToByte(static_cast<float>(g) * s),
-            TruncateToByte(static_cast<float>(b) * s), TruncateToByte(static_cast<float>(a) * s)};
+    return {math::TruncateToByte(static_cast<float>(r) * s), math::TruncateToByte(static_cast<float>(g) * s),
+            math::TruncateToByte(static_cast<float>(b) * s), math::TruncateToByte(static_cast<float>(a) * s)};
 }
 
 Color Color::operator+(const Color& other) const {

@@ -257,7 +257,8 @@ private:
     // The signed step, truncated toward zero, wraps into the byte.
     unsigned char ApproachByte(unsigned char value, unsigned char end, float dt) const {
         const int difference = static_cast<int>(end) - static_cast<int>(value);
-        const unsigned char step = TruncateToByte(static_cast<float>(difference) * cuadraticFactor * dt);
+        const unsigned char step =
+            math::TruncateToByte(static_cast<float>(difference) * cuadraticFactor * dt);
         return static_cast<unsigned char>((value + step) & 0xFF);
     }
 

@@ -9,11 +9,10 @@
 #include <type_traits>
 #include <vector>
 
-template <class T> class Min_Max;
-
-// How every Load and Save moves single values, lists, name-keyed maps and ranges. Members are
-// looked up with the read-only access, so a missing key yields the library's shared null value;
-// the conversions are the library's own and throw Json::LogicError for values that don't convert.
+// How every Load and Save moves single values, lists and name-keyed maps (ranges: MinMax.h).
+// Members are looked up with the read-only access, so a missing key yields the library's shared
+// null value; the conversions are the library's own and throw Json::LogicError for values that
+// don't convert.
 namespace Utils {
 
 // True when the value is the library's shared null value: the key was missing. A key that is
@@ -111,28 +110,4 @@ template <class T> void SaveMap(Json::Value& object, const std::map<std::string,
     }
 }
 
-// The key-pair form of a range: key + "_min" and key + "_max" of the owner's object. A missing
-// key keeps a float or Color bound and resets an unsigned or Vector2 bound.
-template <class T> void LoadMinMax(const std::string& key, Min_Max<T>& range, const Json::Value& object) {
-    const std::string minKey = key + "_min";
-    const std::string maxKey = key + "_max";
-    if constexpr (std::is_same_v<T, float>) {
-        range.min = object.get(minKey, static_cast<double>(range.min)).asFloat();
-        range.max = object.get(maxKey, static_cast<double>(range.max)).asFloat();
-    } else if constexpr (std::is_same_v<T, unsigned int>) {
-        range.min = object[minKey].asUInt();
-        range.max = object[maxKey].asUInt();
-    } else {
-        range.min.Load(object[minKey]);
-        range.max.Load(object[maxKey]);
-    }
-}
-
-template <class T> void SaveMinMax(const std::string& key, const Min_Max<T>& range, Json::Value& object) {
-    object[key + "_min"] = ToJson(range.min);
-    object[key + "_max"] = ToJson(range.max);
-}
-
 } // namespace Utils
-
-#include "foundation/MinMax.h"

@@ -1,10 +1,8 @@
 #include "foundation/LineSegment.h"
 
-#include <cmath>
+#include "foundation/MathUtils.h"
 
-namespace {
-constexpr float kTolerance = 0.00001f;
-}
+#include <cmath>
 
 LineSegment::LineSegment(const Vector2& a, const Vector2& b) {
     valid = Set(a, b);
@@ -18,7 +16,7 @@ bool LineSegment::Set(const Vector2& a, const Vector2& b) {
     start = a;
     end = b;
     direction = b - a;
-    if (direction.Length() < kTolerance) {
+    if (direction.Length() < math::kEpsilon) {
         // The old normal and distance stay.
         valid = false;
         return false;
@@ -35,7 +33,7 @@ float LineSegment::Intersect(const Vector2& from, const Vector2& to, Vector2& ou
     if ((fromSide < 0.0f && toSide < 0.0f) || (fromSide > 0.0f && toSide > 0.0f)) {
         return -1.0f;
     }
-    if (std::fabs(fromSide) < kTolerance && std::fabs(toSide) < kTolerance) {
+    if (std::fabs(fromSide) < math::kEpsilon && std::fabs(toSide) < math::kEpsilon) {
         return -1.0f;
     }
     const Vector2 path = from - to;

@@ -6,6 +6,11 @@
 #include "foundation/Vector2.h"
 #include "platform/Random.h"
 
+#include <json/json.h>
+
+#include <string>
+#include <type_traits>
+
 // A range given in data, sampled uniformly along the line from min to max. Instances: float,
 // unsigned int, Vector2 and Color. Its own JSON form is the array [min, max] ([value] sets both);
 // the key-pair form is Utils::LoadMinMax / Utils::SaveMinMax.
@@ -58,3 +63,29 @@ public:
         return Lerp(t);
     }
 };
+
+namespace Utils {
+
+// The key-pair form of a range: key + "_min" and key + "_max" of the owner's object. A missing
+// key keeps a float or Color bound and resets an unsigned or Vector2 bound.
+template <class T> void LoadMinMax(const std::string& key, Min_Max<T>& range, const Json::Value& object) {
+    const std::string minKey = key + "_min";
+    const std::string maxKey = key + "_max";
+    if constexpr (std::is_same_v<T, float>) {
+        range.min = object.get(minKey, static_cast<double>(range.min)).asFloat();
+        range.max = object.get(maxKey, static_cast<double>(range.max)).asFloat();
+    } else if constexpr (std::is_same_v<T, unsigned int>) {
+        range.min = object[minKey].asUInt();
+        range.max = object[maxKey].asUInt();
+    } else {
+        range.min.Load(object[minKey]);
+        range.max.Load(object[maxKey]);
+    }
+}
+
+template <class T> void SaveMinMax(const std::string& key, const Min_Max<T>& range, Json::Value& object) {
+    object[key + "_min"] = ToJson(range.min);
+    object[key + "_max"] = ToJson(range.max);
+}
+
+} // namespace Utils

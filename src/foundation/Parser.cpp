@@ -45,11 +45,17 @@ Json::Value ParseFile(std::string path, bool keep_comments) {
 
     Json::Reader reader;
     bool parsed = false;
-    if (scrambled) {
-        const std::string content{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-        parsed = reader.parse(Unscramble(content), result, keep_comments);
-    } else {
-        parsed = reader.parse(stream, result, keep_comments);
+    try {
+        if (scrambled) {
+            const std::string content{std::istreambuf_iterator<char>(stream),
+                                      std::istreambuf_iterator<char>()};
+            parsed = reader.parse(Unscramble(content), result, keep_comments);
+        } else {
+            parsed = reader.parse(stream, result, keep_comments);
+        }
+    } catch (const std::exception&) {
+        // The reader throws, instead of answering false, for a document nested too deeply.
+        parsed = false;
     }
     if (!parsed)
         Fail("ERROR Parser::ParseFile: Unable to parse the file \"" + name + "\" correctly");

@@ -1,5 +1,7 @@
 #include "graphics/Letterbox.h"
 
+#include "foundation/MathUtils.h"
+
 Letterbox ComputeLetterbox(int clientWidth, int clientHeight) {
     Letterbox box;
     if (clientWidth <= 0 || clientHeight <= 0)
@@ -9,7 +11,7 @@ Letterbox ComputeLetterbox(int clientWidth, int clientHeight) {
     const float h = static_cast<float>(clientHeight);
     const float ratio = w / h;
     const float difference = kRatio - ratio;
-    if (difference > -0.00001f && difference < 0.00001f) {
+    if (math::IsNearZero(difference)) {
         box.width = w;
         box.height = h;
     } else if (ratio < kRatio) {

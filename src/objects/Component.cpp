@@ -1,5 +1,7 @@
 #include "objects/Component.h"
 
+#include "foundation/JsonUtils.h"
+
 #include <utility>
 
 Component::Component(std::string typeName) : typeName(std::move(typeName)) {}
@@ -10,7 +12,7 @@ Component::~Component() = default;
 
 void Component::Load(const Json::Value& value) {
     const Json::Value& member = value["active"];
-    active = &member == &Json::Value::nullSingleton() ? true : member.asBool();
+    active = Utils::IsMissing(member) ? true : member.asBool();
 }
 
 Json::Value Component::Save() const {

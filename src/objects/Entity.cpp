@@ -1,10 +1,11 @@
 #include "objects/Entity.h"
 
+#include "foundation/DataError.h"
+#include "foundation/JsonUtils.h"
 #include "objects/EventComponent.h"
 #include "objects/Factory.h"
 #include "objects/ObjectHierarchyComponent.h"
 
-#include <string_view>
 #include <typeinfo>
 
 namespace {
@@ -13,21 +14,11 @@ const TypeInfo& RuntimeType(const Component& component) {
     return TypeInfo::get(typeid(component));
 }
 
-bool IsMissing(const Json::Value& value) {
-    return &value == &Json::Value::nullSingleton();
-}
-
 // The key a component is saved under: its class's registration name, so that loading the saved
 // entity finds the creator again; the component's own type name for unregistered classes.
 std::string SaveKey(const Entity::ComponentRecord& record) {
-    std::string_view className = record.type.name;
-    constexpr std::string_view prefix = "class ";
-    if (className.substr(0, prefix.size()) == prefix)
-        className.remove_prefix(prefix.size());
-    std::string key(className);
-    if (Factory::FindCreator(key))
-        return key;
-    return record.component->getTypeName();
+    const std::string key = Factory::RegisteredName(record.type.id);
+    return key.empty() ? record.component->getTypeName() : key;
 }
 
 } // namespace
@@ -71,7 +62,7 @@ void Entity::Load(const Json::Value& value) {
     name = header["name"].asString();
     persistent = header["persistent"].asBool();
     // Members come in the byte order of their names, whatever their order in the file.
-    const Json::Value& sections = value["components"];
+    const Json::Value& sections = Utils::ExpectObject(value["components"], "components");
     for (auto it = sections.begin(); it != sections.end(); ++it) {
         std::shared_ptr<Component> component = Factory::CreateObject<Component>(it.name());
         if (!component)
@@ -95,13 +86,13 @@ Json::Value Entity::Save() const {
 
 bool Entity::ReadEditable(const Json::Value& properties) {
     const Json::Value& cogPath = properties["CogPath"];
-    if (!IsMissing(cogPath)) {
+    if (!Utils::IsMissing(cogPath)) {
         name = cogPath["name"].asString();
         objectId = static_cast<std::int32_t>(cogPath["id"].asUInt());
     }
     for (const ComponentRecord& record : std::vector<ComponentRecord>(components)) {
         const Json::Value& overrides = properties[record.type.name];
-        if (!IsMissing(overrides))
+        if (!Utils::IsMissing(overrides))
             record.component->ReadEditable(overrides);
     }
     return true;

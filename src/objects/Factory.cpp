@@ -24,6 +24,7 @@ void ReleaseAll(Factory::EntityList& list) {
 struct FactoryState {
     Factory::EntityList toDestroy;
     Factory::CreatorMap creators;
+    std::map<std::uint32_t, std::string> registeredNames;
     Factory::ObjectMap objects;
     std::int32_t counter = 0;
 };
@@ -39,6 +40,16 @@ FactoryState& State() {
 
 Factory::CreatorMap& Factory::creators() {
     return State().creators;
+}
+
+std::map<std::uint32_t, std::string>& Factory::registeredNames() {
+    return State().registeredNames;
+}
+
+std::string Factory::RegisteredName(std::uint32_t typeId) {
+    const auto& names = registeredNames();
+    const auto found = names.find(typeId);
+    return found == names.end() ? std::string() : found->second;
 }
 
 Factory::ObjectMap& Factory::objects() {

@@ -2,6 +2,7 @@
 // The process-wide home of objects: creators by class name, archetypes, scene loading, the
 // registry of live objects by object id and the deferred destruction of entities. It has no
 // instance; its state lives from program start to exit behind static operations.
+#include "foundation/TypeInfo.h"
 #include "objects/Creator.h"
 
 #include <cstdint>
@@ -44,10 +45,15 @@ public:
     Factory() = delete;
 
     // Creators.
-    // Installs a creator of T under the name, replacing any earlier one.
+    // Installs a creator of T under the name, replacing any earlier one, and records the name as
+    // T's registration name.
     template <class T> static void RegisterCreator(const std::string& name) {
         creators()[name] = std::make_shared<TCreator<T>>();
+        registeredNames()[TypeInfo::get<T>().id] = name;
     }
+    // The name T was last registered under, by T's type id; empty for a type never registered.
+    // Kept through Shutdown, so that what is saved late still loads again.
+    static std::string RegisteredName(std::uint32_t typeId);
     // Exact, case-sensitive lookup; empty when the name is not registered. Logs nothing.
     static std::shared_ptr<Creator> FindCreator(const std::string& name);
     // Empty, with an error line, when no creator has the name; empty without one when the object
@@ -101,6 +107,7 @@ public:
 
 private:
     static CreatorMap& creators();
+    static std::map<std::uint32_t, std::string>& registeredNames();
     static ObjectMap& objects();
     static EntityList& toDestroy();
     static std::int32_t& objectCounter();

@@ -6,6 +6,7 @@
 #include "objects/ResourceManager.h"
 #include "objects/TransformComponent.h"
 
+#include "foundation/DataError.h"
 #include "foundation/Log.h"
 #include "foundation/Parser.h"
 #include "foundation/Vector2.h"
@@ -16,14 +17,6 @@
 #include <vector>
 
 namespace {
-
-// An exception's message as one log line; the parser's messages already end with a line break.
-void LogErrorLine(const std::exception& error, const char* prefix = "") {
-    const std::string message = error.what();
-    GetLogStream() << prefix << message;
-    if (message.empty() || message.back() != '\n')
-        GetLogStream() << std::endl;
-}
 
 void ReloadComponentResources(const Entity& entity) {
     std::vector<std::shared_ptr<Component>> components;
@@ -46,7 +39,7 @@ void LoadArchetype(const Json::Value& element, const std::string& filePath, cons
             prototype->setArchetypeName(name);
         ResourceManager::getInstance().Add<Factory::Archetype>(archetype);
     } catch (const std::exception& error) {
-        LogErrorLine(error);
+        Utils::LogDataError(error, path);
     }
 }
 
@@ -87,19 +80,23 @@ void Factory::Archetype::Reload() {
             ReloadComponentResources(*prototype);
         }
     } catch (const std::exception& error) {
-        LogErrorLine(error, "ERROR Factory::Archetype::Reload: ");
+        Utils::LogDataError(error, path, "", "ERROR Factory::Archetype::Reload: ");
     }
 }
 
 void Factory::LoadAllArchetypes(const std::string& path) {
+    std::string place;
     try {
         const Json::Value list = Parser::ParseFile(path);
         const std::string filePath = list["file_path"].asString();
         const std::string extension = list["extension"].asString();
-        for (const Json::Value& element : list["Archetypes"])
-            LoadArchetype(element, filePath, extension);
+        const Json::Value& names = Utils::ExpectArray(list["Archetypes"], "Archetypes");
+        for (Json::ArrayIndex i = 0; i < names.size(); ++i) {
+            place = "Archetypes[" + std::to_string(i) + "]";
+            LoadArchetype(names[i], filePath, extension);
+        }
     } catch (const std::exception& error) {
-        LogErrorLine(error);
+        Utils::LogDataError(error, path, place);
     }
 }
 
@@ -121,7 +118,7 @@ void Factory::ReloadArchetypeResources() {
                 ReloadComponentResources(*archetype->getPrototype());
         }
     } catch (const std::exception& error) {
-        LogErrorLine(error);
+        Utils::LogDataError(error, "");
     }
 }
 

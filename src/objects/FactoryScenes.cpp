@@ -3,6 +3,7 @@
 #include "objects/Entity.h"
 #include "objects/Factory.h"
 
+#include "foundation/DataError.h"
 #include "foundation/Log.h"
 #include "foundation/Parser.h"
 
@@ -14,14 +15,6 @@
 #include <vector>
 
 namespace {
-
-// An exception's message as one log line; the parser's messages already end with a line break.
-void LogErrorLine(const std::exception& error) {
-    const std::string message = error.what();
-    GetLogStream() << message;
-    if (message.empty() || message.back() != '\n')
-        GetLogStream() << std::endl;
-}
 
 // The context exists from program start to exit; its pointer is cleared before its lists are
 // freed, so references destroyed during exit leave nothing behind.
@@ -93,17 +86,21 @@ void Factory::ResolveCogPaths() {
 bool Factory::LoadScene(const std::string& path) {
     GetLogStream() << "Factory::LoadScene: Loading scene \"" << path << "\"" << std::endl;
     std::vector<CreatedObject> created;
+    std::string place;
     try {
         const Json::Value scene = Parser::ParseFile(path);
-        const Json::Value& elements = scene["objects"];
+        const Json::Value& elements = Utils::ExpectArray(scene["objects"], "objects");
         DestroyNonPersistentObjects();
         // Entries of references destroyed since the last load are dropped unread.
         if (currentContext) {
             currentContext->records.clear();
             currentContext->pending.clear();
         }
-        for (const Json::Value& element : elements)
-            LoadSceneObject(element, created);
+        for (Json::ArrayIndex i = 0; i < elements.size(); ++i) {
+            place = "objects[" + std::to_string(i) + "]";
+            LoadSceneObject(elements[i], created);
+        }
+        place.clear();
         ResolveCogPaths();
         // Every component is registered before any initialises, so initialisation sees the
         // whole scene with its references bound.
@@ -113,7 +110,7 @@ bool Factory::LoadScene(const std::string& path) {
             object.entity->InitializeComponents();
         return true;
     } catch (const std::exception& error) {
-        LogErrorLine(error);
+        Utils::LogDataError(error, path, place);
         // A half-loaded scene must not stay live: its objects go at the next flush.
         for (const CreatedObject& object : created) {
             object.entity->setObjectId(object.objectId);
@@ -155,7 +152,7 @@ void Factory::Shutdown() {
     // may reach back into the factory; objects that a teardown creates go in a further round.
     for (int round = 0; !objects().empty() || !toDestroy().empty(); ++round) {
         if (round == kMaxTeardownRounds) {
-            // Releasing them would only make more: they are kept, unreleased, until the end.
+            // Releasing them would only make more: they are kept and never released.
             GetLogStream() << "WARNING Factory::Shutdown: the objects released keep making new ones; "
                               "the newest are not released."
                            << std::endl;

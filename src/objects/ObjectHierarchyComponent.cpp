@@ -1,5 +1,7 @@
 #include "objects/ObjectHierarchyComponent.h"
 
+#include "foundation/DataError.h"
+#include "foundation/JsonUtils.h"
 #include "objects/Factory.h"
 
 ObjectHierarchyComponent::ObjectHierarchyComponent() : Component("ObjectHierarchyComponent") {}
@@ -17,7 +19,7 @@ std::shared_ptr<IClonable> ObjectHierarchyComponent::Clone() const {
 }
 
 void ObjectHierarchyComponent::Load(const Json::Value& value) {
-    const Json::Value& childs = value["childs"];
+    const Json::Value& childs = Utils::ExpectArray(value["childs"], "childs");
     for (Json::ArrayIndex i = 0; i < childs.size(); ++i) {
         std::shared_ptr<Entity> child = Factory::CreateObject<Entity>("Entity");
         if (!child)
@@ -76,7 +78,7 @@ void ObjectHierarchyComponent::ReloadResources() {
 
 bool ObjectHierarchyComponent::ReadEditable(const Json::Value& object) {
     const Json::Value& data = object["child_data"];
-    if (&data == &Json::Value::nullSingleton() || children.empty())
+    if (Utils::IsMissing(data) || children.empty())
         return false;
     if (!data.isArray() && !data.isObject())
         return false;

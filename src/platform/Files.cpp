@@ -13,12 +13,28 @@ std::string NativePath(std::string_view path) {
     return native;
 }
 
+namespace {
+
+// A folder opens as a stream here and fails only once it is read, with the stream library's own
+// error: anything that exists and is not a regular file counts as not opened.
+template <class Stream> void Open(Stream& stream, const std::string& path, std::ios::openmode mode) {
+    const std::string native = NativePath(path);
+    struct stat info {};
+    if (::stat(native.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        stream.setstate(std::ios::failbit);
+        return;
+    }
+    stream.open(native, mode);
+}
+
+} // namespace
+
 void OpenFile(std::ifstream& stream, const std::string& path, std::ios::openmode mode) {
-    stream.open(NativePath(path), mode);
+    Open(stream, path, mode);
 }
 
 void OpenFile(std::ofstream& stream, const std::string& path, std::ios::openmode mode) {
-    stream.open(NativePath(path), mode);
+    Open(stream, path, mode);
 }
 
 bool PathExists(const std::string& path) {

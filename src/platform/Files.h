@@ -9,6 +9,8 @@ namespace platform {
 
 std::string NativePath(std::string_view path);
 
+// A path that names a folder, or anything else that is not a regular file, leaves the stream
+// unopened.
 void OpenFile(std::ifstream& stream, const std::string& path, std::ios::openmode mode = std::ios::in);
 void OpenFile(std::ofstream& stream, const std::string& path,
               std::ios::openmode mode = std::ios::out | std::ios::trunc);

@@ -1,6 +1,8 @@
 #include "platform/Window.h"
 
 #include <SDL.h>
+#include <cstring>
+#include <optional>
 
 namespace platform {
 namespace {
@@ -15,6 +17,7 @@ struct WindowState {
     bool decorated = true;
     WindowSize desktopOverride;
     int focusOverride = -1;
+    std::optional<WindowPoint> desktopMouseOverride;
 };
 
 WindowState& State() {
@@ -193,9 +196,28 @@ void ShowSystemCursor(bool visible) {
 }
 
 WindowPoint GetMousePosition() {
-    WindowPoint point;
-    SDL_GetMouseState(&point.x, &point.y);
-    return point;
+    const WindowState& state = State();
+    WindowPoint desktop;
+    if (state.desktopMouseOverride) {
+        desktop = *state.desktopMouseOverride;
+    } else {
+        // The window-relative state stops at the window's edge; the desktop position does not.
+        // Drivers without a desktop answer with the window-relative state, already in client
+        // coordinates.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+            WindowPoint point;
+            SDL_GetMouseState(&point.x, &point.y);
+            return point;
+        }
+        SDL_GetGlobalMouseState(&desktop.x, &desktop.y);
+    }
+    const WindowPoint window = GetWindowPosition();
+    return {desktop.x - window.x, desktop.y - window.y};
+}
+
+void SetDesktopMousePositionForTesting(std::optional<WindowPoint> position) {
+    State().desktopMouseOverride = position;
 }
 
 } // namespace platform

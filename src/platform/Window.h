@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/WindowMessage.h"
 
+#include <optional>
 #include <string>
 
 struct SDL_Window;
@@ -66,7 +67,10 @@ void SetKeyboardFocusForTesting(int focused);
 void ConfineCursor(bool confine);
 bool IsCursorConfined();
 void ShowSystemCursor(bool visible);
-// The mouse position relative to the client area.
+// The mouse position relative to the client area: its place on the desktop less the window's, so
+// a cursor that is not confined to the window reads outside it.
 WindowPoint GetMousePosition();
+// Tests may place the mouse on the desktop (nothing gives the real one back).
+void SetDesktopMousePositionForTesting(std::optional<WindowPoint> position);
 
 } // namespace platform

@@ -37,9 +37,13 @@ std::optional<Message> TranslateButton(const SDL_MouseButtonEvent& button) {
 }
 
 std::optional<Message> TranslateWheel(const SDL_MouseWheelEvent& wheel) {
-    int notches = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
-    if (notches == 0)
+    if (wheel.y == 0)
         return std::nullopt; // a sideways turn only
+    // Clamped before the product, which would overflow for the largest counts; the bound keeps
+    // any count's sign (and negating it stays in range).
+    constexpr int kMaxNotches = 32768 / kWheelDelta + 1;
+    const int count = std::clamp(static_cast<int>(wheel.y), -kMaxNotches, kMaxNotches);
+    const int notches = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -count : count;
     const int delta = std::clamp(notches * kWheelDelta, -32768, 32767);
     const auto high =
         static_cast<std::uint32_t>(static_cast<std::uint16_t>(static_cast<std::int16_t>(delta)));

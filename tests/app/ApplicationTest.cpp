@@ -304,15 +304,17 @@ TEST_F(ApplicationTest, MissingComponentsOfTheFpsTextAndThePlayerAreWarnedAboutO
     EXPECT_EQ(Count(log, "WARNING DebugKeysHandler: \"red_davide\" has no PlayerControlComponent.\n"), 1u);
 }
 
-// A loading screen whose fade never ends.
+// A loading screen whose fade never ends (short of a test's patience); it quits the game at its
+// update number quitAt.
 struct EndlessFade {
-    bool IsFadeFinished() const { return updates >= 1000; }
+    bool IsFadeFinished() const { return updates >= 5000; }
     bool isActive() const { return true; }
     void Update(const LogicUpdateEvent&) {
-        if (++updates == 3)
+        if (++updates == quitAt)
             Application::getInstance().quit();
     }
     int updates = 0;
+    int quitAt = 3;
 };
 
 TEST_F(ApplicationTest, FadeLoopEndsWhenTheGameQuits) {
@@ -320,6 +322,26 @@ TEST_F(ApplicationTest, FadeLoopEndsWhenTheGameQuits) {
     auto screen = std::make_shared<EndlessFade>();
     application.RunFadeLoop(screen);
     EXPECT_EQ(screen->updates, 3);
+}
+
+TEST_F(ApplicationTest, AFadeThatNeverFinishesIsLeftAfterTenSeconds) {
+    Application application("data\\load\\Application.json");
+    FakeClock clock;
+    // Every reading of the clock is 10 ms later, so each loading frame takes some time.
+    clock.AdvanceOnEveryReading(10000);
+    auto screen = std::make_shared<EndlessFade>();
+    screen->quitAt = -1;
+    director.CollectLog();
+    application.RunFadeLoop(screen);
+    director.CollectLog();
+    EXPECT_EQ(Count(director.log,
+                    "WARNING Application::RunFadeLoop: the loading screen's fade did not finish "
+                    "in 10 seconds; going on without it.\n"),
+              1u)
+        << director.log;
+    EXPECT_GT(screen->updates, 0);
+    EXPECT_LT(screen->updates, 5000);
+    EXPECT_NE(application.getNextStateId(), Application::kQuit);
 }
 
 TEST(LevelNumberTest, ReadsTheNumberAfterTheFirstFiveCharacters) {
@@ -347,6 +369,22 @@ TEST_F(EntryPointTest, BrokenSettingsEndTheProgramWithTheirMessageLogged) {
             "ERROR Parser::ParseFile: Unable to parse the file \"data\\load\\Application.json\" correctly\n"),
         std::string::npos)
         << ReadEngineLog();
+}
+
+TEST_F(EntryPointTest, SettingsOfTheWrongKindAreLoggedWithTheirFile) {
+    const std::string path = std::string(std::getenv("HOME")) + "/Application.json";
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"GameStates": {"intro": {"name": "Level15"}}})", "Value of \"GameStates\" is not an array.\n"},
+        {R"({"GameStates": [{"name": ["Level15"]}]})", "Type is not convertible to string\n"},
+    };
+    for (const auto& [settings, message] : cases) {
+        std::ofstream(path) << settings;
+        EXPECT_NE(RunGame(path), 0) << settings;
+        EXPECT_FALSE(Application::Exists());
+        const std::string log = ReadEngineLog();
+        EXPECT_NE(log.find(std::string(message) + "    while reading \"" + path + "\"\n"), std::string::npos)
+            << log;
+    }
 }
 
 TEST_F(EntryPointTest, QuitEndsTheRunWithTheShutdownLines) {

@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
 namespace {
 
 constexpr const char* kBindings = R"({
@@ -41,6 +46,26 @@ TEST_F(InputTest, BindingsTakeTheFirstCharacterOrTheLowByteOfANumber) {
 
     EXPECT_THROW(LoadBindings(R"({"Keyboard": {"bad": -1}})"), std::exception);
     EXPECT_THROW(LoadInputs("no/such/Inputs.json"), std::exception);
+}
+
+TEST_F(InputTest, BindingsOfTheWrongKindThrowWithTheLineThatSaysWhere) {
+    const std::string path = std::string(std::getenv("HOME")) + "/Inputs.json";
+    const std::pair<const char*, std::string> cases[] = {
+        {R"({"Keyboard": ["W"]})",
+         "Value of \"Keyboard\" is not an object.\n    while reading \"" + path + "\", at Keyboard"},
+        {R"({"Controller": 10})",
+         "Value of \"Controller\" is not an object.\n    while reading \"" + path + "\", at Controller"},
+        {R"({"Mouse": {"shoot": 0, "aim": -1}})", "\n    while reading \"" + path + "\", at Mouse.aim"},
+    };
+    for (const auto& [bindings, message] : cases) {
+        try {
+            LoadBindings(bindings);
+            ADD_FAILURE() << bindings << " loaded";
+        } catch (const std::exception& error) {
+            const std::string text = error.what();
+            EXPECT_EQ(text.substr(text.size() - std::min(text.size(), message.size())), message) << text;
+        }
+    }
 }
 
 TEST_F(InputTest, TheShippedBindingsLoadFromTheirFixedPath) {
@@ -156,6 +181,7 @@ TEST_F(InputTest, TheWheelCountsOnlyInTheFrameOfItsTurn) {
     Frame();
     EXPECT_EQ(GetMouseWheel(), 1);
     nextFrame();
+    Frame();
     EXPECT_EQ(GetMouseWheel(), 0);
 
     // The next game state counts its frames from 0 again: the old turn does not come back when
@@ -201,6 +227,15 @@ TEST_F(InputTest, TheCursorMapsOntoTheVirtualScreenFromTheCentre) {
         EXPECT_NEAR(cursor.x, c.expected.x, 0.01f) << c.width << "x" << c.height << " at " << c.mouseX;
         EXPECT_NEAR(cursor.y, c.expected.y, 0.01f) << c.width << "x" << c.height << " at " << c.mouseY;
     }
+}
+
+TEST_F(InputTest, ACursorOutsideTheWindowMapsBeyondTheVirtualScreen) {
+    platform::PlaceWindow(100, 50, 1280, 720);
+    // Left of the window and below it, as a cursor that is not confined can be.
+    platform::SetDesktopMousePositionForTesting(platform::WindowPoint{100 - 40, 50 + 720 + 60});
+    Frame();
+    EXPECT_NEAR(GetCursorPosition().x, -680.0f, 0.01f);
+    EXPECT_NEAR(GetCursorPosition().y, -420.0f, 0.01f);
 }
 
 TEST_F(InputTest, MouseMovementIsSentOnlyWhenTheCursorMoves) {

@@ -34,6 +34,7 @@ void WindowTest::TearDown() {
     platform::DestroyGameWindow();
     platform::SetKeyboardFocusForTesting(-1);
     platform::SetDesktopSizeForTesting(0, 0);
+    platform::SetDesktopMousePositionForTesting(std::nullopt);
     WindowManager::SetQuitRequestForTesting(nullptr);
     ControlType = kControlUnknown;
     ClearLog();

@@ -1,30 +1,13 @@
 #include "foundation/Interpolator.h"
 
+#include "ValueTestSupport.h"
+
 #include <gtest/gtest.h>
 #include <json/json.h>
 
-#include <ostream>
-#include <stdexcept>
 #include <string>
 
-// Readable failure messages.
-static void PrintTo(const Color& c, std::ostream* os) {
-    *os << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ", " << int(c.a) << ")";
-}
-static void PrintTo(const Vector2& v, std::ostream* os) {
-    *os << "(" << v.x << ", " << v.y << ")";
-}
-
 namespace {
-
-Json::Value ParseJson(const std::string& text) {
-    Json::Value value;
-    Json::Reader reader;
-    if (!reader.parse(text, value)) {
-        ADD_FAILURE() << "bad JSON in test: " << text;
-    }
-    return value;
-}
 
 TEST(InterpolatorJson, ReadsTheSettingsAndKeepsThoseThatAreMissing) {
     Interpolator<float> interpolator;

@@ -1,17 +1,12 @@
 #include "foundation/Interpolator.h"
 
+#include "ValueTestSupport.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
-
-// Readable failure messages.
-static void PrintTo(const Color& c, std::ostream* os) {
-    *os << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ", " << int(c.a) << ")";
-}
 
 namespace {
 

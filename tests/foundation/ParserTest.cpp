@@ -91,6 +91,28 @@ TEST_F(ParserTest, ErrorTextsNameTheFileAndEndWithALineBreak) {
     EXPECT_NE(ParseError("shifted.ldata").find("Unable to parse"), std::string::npos);
 }
 
+TEST_F(ParserTest, FoldersAreNotFiles) {
+    // A folder named like the scrambled form does not shadow the plain file.
+    std::filesystem::create_directories(Path("shadow.ldata"));
+    Write("shadow.json", "11");
+    EXPECT_EQ(Parser::ParseFile(Path("shadow.json")).asInt(), 11);
+    // A path that names a folder cannot be opened.
+    std::filesystem::create_directories(Path("folder.ldata"));
+    std::filesystem::create_directories(Path("folder.json"));
+    EXPECT_EQ(ParseError("folder.json"),
+              "ERROR Parser::ParseFile: Unable to open the file \"" + Path("folder.json") + "\"\n");
+    // Nor can a folder be written over.
+    Parser::SaveToFile(Path("folder.json"), Sample(), false);
+    EXPECT_EQ(LogText(), "namespace Parser - SaveToFile: Could not open the file for writing \"" +
+                             Path("folder.json") + "\"\n");
+}
+
+TEST_F(ParserTest, ADocumentNestedTooDeeplyIsAParseError) {
+    Write("deep.json", std::string(5000, '[') + std::string(5000, ']'));
+    EXPECT_EQ(ParseError("deep.json"),
+              "ERROR Parser::ParseFile: Unable to parse the file \"" + Path("deep.json") + "\" correctly\n");
+}
+
 TEST_F(ParserTest, ScrambledRoundTripKeepsTheCompactLength) {
     const Json::Value value = Sample();
     Parser::SaveToFile(Path("save.ldata"), value, true);

@@ -17,14 +17,14 @@
 
 using namespace objtest;
 
-// Gives its Component base a type name other than its class name. Global, like every real
-// component class, so its run-time name is "class " + its class name.
-class EntityTestRenamedComponent : public Component {
+namespace entitytest {
+
+// Gives its Component base a type name other than its class name, and lives in a namespace, so
+// neither its base's name nor its run-time name is the name it is registered under.
+class Renamed : public Component {
 public:
-    EntityTestRenamedComponent() : Component("Renamed ") {}
-    std::shared_ptr<IClonable> Clone() const override {
-        return std::make_shared<EntityTestRenamedComponent>(*this);
-    }
+    Renamed() : Component("Renamed ") {}
+    std::shared_ptr<IClonable> Clone() const override { return CloneOf(*this); }
     void Load(const Json::Value& value) override { level = value["level"].asInt(); }
     Json::Value Save() const override {
         Json::Value value;
@@ -33,6 +33,8 @@ public:
     }
     int level = 0;
 };
+
+} // namespace entitytest
 
 namespace {
 
@@ -276,6 +278,23 @@ TEST_F(EntityTest, MissingSectionsGiveAnEmptyEntity) {
     EXPECT_TRUE(entity->getComponents().empty());
 }
 
+TEST_F(EntityTest, SectionsOfTheWrongKindThrowTheLibrarysError) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"components": 5})", "Value of \"components\" is not an object."},
+        {R"({"components": ["Probe"]})", "Value of \"components\" is not an object."},
+        {R"({"components": {"ObjectHierarchyComponent": {"childs": 3}}})",
+         "Value of \"childs\" is not an array."},
+    };
+    for (const auto& [file, message] : cases) {
+        try {
+            MakePrototype(file);
+            ADD_FAILURE() << file << " loaded";
+        } catch (const Json::LogicError& error) {
+            EXPECT_STREQ(error.what(), message);
+        }
+    }
+}
+
 TEST_F(EntityTest, ActiveFlagIsReadFromTheComponentSection) {
     std::shared_ptr<Entity> entity = MakePrototype(R"({"components": {
       "EventComponent": {"active": false}, "Probe": {}, "TransformComponent": {"active": false}}})");
@@ -303,7 +322,7 @@ TEST_F(EntityTest, ComponentsLeaveTheirOwnerWhenItGoes) {
 }
 
 TEST_F(EntityTest, SavedEntityLoadsBackWithEveryComponent) {
-    Factory::RegisterCreator<EntityTestRenamedComponent>("EntityTestRenamedComponent");
+    Factory::RegisterCreator<entitytest::Renamed>("EntityTestRenamedComponent");
     std::shared_ptr<Entity> original = MakePrototype(R"({
       "Entity": {"name": "Gate", "persistent": true},
       "components": {"EntityTestRenamedComponent": {"level": 7}, "Probe": {"tag": "gate"},
@@ -311,13 +330,19 @@ TEST_F(EntityTest, SavedEntityLoadsBackWithEveryComponent) {
     const Json::Value saved = original->Save();
     EXPECT_EQ(saved["Entity"]["name"].asString(), "Gate");
     EXPECT_TRUE(saved["Entity"]["persistent"].asBool());
-    // Saved under the class's registration name, not the "Renamed " its base carries.
+    // Saved under the class's registration name, neither its run-time name nor the "Renamed " its
+    // base carries, and still so once the creators are gone.
     EXPECT_TRUE(saved["components"].isMember("EntityTestRenamedComponent"));
     EXPECT_TRUE(saved["components"]["Probe"].isNull()) << "a component without data saves as null";
+    Factory::Shutdown();
+    EXPECT_EQ(original->Save(), saved);
 
+    Factory::RegisterCreators();
+    Factory::RegisterCreator<Probe>("Probe");
+    Factory::RegisterCreator<entitytest::Renamed>("EntityTestRenamedComponent");
     std::shared_ptr<Entity> reloaded = MakePrototype(Json::FastWriter().write(saved));
     ASSERT_EQ(reloaded->getComponents().size(), 3u);
-    EXPECT_EQ(reloaded->GetComponent<EntityTestRenamedComponent>()->level, 7);
+    EXPECT_EQ(reloaded->GetComponent<entitytest::Renamed>()->level, 7);
     EXPECT_FLOAT_EQ(reloaded->GetComponent<TransformComponent>()->transform.get().orientation, 7.0f);
     EXPECT_TRUE(reloaded->isPersistent());
 }

@@ -328,7 +328,11 @@ TEST_F(FactorySceneTest, FailedLoadTakesBackTheObjectsItCreated) {
         {"archetype": "lamp", "properties": {"CogPath": {"name": "Late", "id": 3}}}]})")));
     const std::string log = LogText();
     EXPECT_EQ(log.rfind("Factory::LoadScene: Loading scene \"", 0), 0u);
-    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+    // The library's bare message is followed by the line that says where.
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 3) << log;
+    EXPECT_NE(log.find("\n    while reading \"" + folder.root + "bad.json\", at objects[1]\n"),
+              std::string::npos)
+        << log;
     EXPECT_FALSE(bystander->isAlive());
 
     auto early = Factory::FindObject("Early");
@@ -381,6 +385,25 @@ TEST_F(FactorySceneTest, ReferencesInGrowingListsNeverLeaveDanglingEntries) {
             EXPECT_GE(pending->getId(), -1);
         }
     }
+}
+
+TEST_F(FactorySceneTest, ListsOfTheWrongKindAreLoggedWithTheirFile) {
+    const std::string list = folder.Write("object-list.json", R"({"file_path": ")" + folder.root +
+                                                                  R"(arch/", "extension": ".json",
+        "Archetypes": {"first": "guard"}})");
+    ClearLog();
+    Factory::LoadAllArchetypes(list);
+    EXPECT_EQ(LogText(), "Value of \"Archetypes\" is not an array.\n    while reading \"" + list + "\"\n");
+
+    std::shared_ptr<Entity> bystander = Factory::CreateArchetype("lamp", true);
+    const std::string scene =
+        folder.Write("object-scene.json", R"({"objects": {"first": {"archetype": "lamp"}}})");
+    ClearLog();
+    EXPECT_FALSE(Factory::LoadScene(scene));
+    EXPECT_EQ(LogText(), "Factory::LoadScene: Loading scene \"" + scene + "\"\n" +
+                             "Value of \"objects\" is not an array.\n    while reading \"" + scene + "\"\n");
+    EXPECT_TRUE(bystander->isAlive()) << "a scene that cannot load destroys nothing";
+    EXPECT_EQ(Factory::getObjects().size(), 1u);
 }
 
 TEST_F(FactorySceneTest, TheSweepReachesObjectsMadeWhileItRuns) {

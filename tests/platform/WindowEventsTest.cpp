@@ -3,6 +3,7 @@
 #include "platform/Window.h"
 
 #include <SDL.h>
+#include <cstdint>
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,8 +73,15 @@ TEST(WindowEventsTest, MouseButtonsAndWheel) {
         int sign; // of the word parameter as a signed 32-bit value; 0: no message
     };
     const WheelCase wheels[] = {
-        {1, SDL_MOUSEWHEEL_NORMAL, 1},   {-1, SDL_MOUSEWHEEL_NORMAL, -1}, {-3, SDL_MOUSEWHEEL_NORMAL, -1},
-        {1, SDL_MOUSEWHEEL_FLIPPED, -1}, {0, SDL_MOUSEWHEEL_NORMAL, 0},
+        {1, SDL_MOUSEWHEEL_NORMAL, 1},
+        {-1, SDL_MOUSEWHEEL_NORMAL, -1},
+        {-3, SDL_MOUSEWHEEL_NORMAL, -1},
+        {1, SDL_MOUSEWHEEL_FLIPPED, -1},
+        {0, SDL_MOUSEWHEEL_NORMAL, 0},
+        // The largest counts a pushed event can carry.
+        {INT32_MAX, SDL_MOUSEWHEEL_NORMAL, 1},
+        {INT32_MIN, SDL_MOUSEWHEEL_NORMAL, -1},
+        {INT32_MIN, SDL_MOUSEWHEEL_FLIPPED, 1},
     };
     for (const WheelCase& c : wheels) {
         SDL_Event wheel{};

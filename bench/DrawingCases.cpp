@@ -45,8 +45,7 @@ void DestroyObjectsAfter(std::int32_t lastId) {
     for (const auto& [id, entity] : Factory::getObjects())
         if (id > lastId)
             entity->Destroy();
-    Factory::FlushDestroyed();
-    Factory::ClearDestroyed();
+    Factory::ReleaseDestroyed();
 }
 
 std::int32_t LastObjectId() {

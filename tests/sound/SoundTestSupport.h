@@ -45,8 +45,7 @@ protected:
         ASSERT_TRUE(system->HasRuntime());
     }
     void TearDown() override {
-        Factory::FlushDestroyed();
-        Factory::ClearDestroyed();
+        Factory::ReleaseDestroyed();
         Engine::Clear();
     }
 

@@ -19,6 +19,7 @@
 #include "objects/StateMachineSystem.h"
 #include "physics/CollisionSystem.h"
 #include "physics/PhysicsSystem.h"
+#include "physics/TileMapComponent.h"
 #include "platform/Random.h"
 #include "sound/SoundSystem.h"
 
@@ -46,6 +47,7 @@ void Application::LoadSettings(const std::string& settingsPath) {
     WindowManager::Init(settings.get("window_name", "Quellon").asString());
     LoadInputs();
     FrameRateController::Reset();
+    Factory::SetTileMapRegistration(&RegisterTileMapCreator);
     Factory::RegisterCreators();
 
     Engine::RegisterSystem<StateMachineSystem>();
@@ -160,8 +162,7 @@ void Application::RunState() {
         Update();
 
     Factory::DestroyNonPersistentObjects();
-    Factory::FlushDestroyed();
-    Factory::ClearDestroyed();
+    Factory::ReleaseDestroyed();
     Engine::ForEachSystem([](System& system) { system.EndState(); });
     if (nextStateId == kRestart)
         return;
@@ -238,8 +239,7 @@ void Application::Update() {
         if (system.isActive())
             system.Update(event);
     });
-    Factory::FlushDestroyed();
-    Factory::ClearDestroyed();
+    Factory::ReleaseDestroyed();
     FrameRateController::EndFrame();
     if (static_cast<unsigned>(event.frame) % 300 == 0)
         FlushLog();

@@ -2,21 +2,12 @@
 // The game's one window: created centred on the desktop, switched between windowed and full
 // screen, the cursor confined to it, and the message pump with its window procedure. A record
 // with free operations, like input.
-#include "foundation/events/Event.h"
+#include "foundation/events/WindowFocusEvent.h"
 #include "platform/WindowMessage.h"
 
 #include <string>
 
 struct SDL_Window;
-
-// The window gained or lost the keyboard focus.
-class WindowFocusEvent : public kesh::Event {
-public:
-    WindowFocusEvent() = default;
-    explicit WindowFocusEvent(bool focused) : focused(focused) {}
-
-    bool focused = false;
-};
 
 namespace WindowManager {
 

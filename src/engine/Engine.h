@@ -7,15 +7,17 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // The process-wide registry of systems. It owns them, keeps their registration order (the
 // order of every per-frame and end-of-state call) and finds one by its type.
 class Engine {
 public:
-    // Builds a T, appends it to the list and makes it the one found for T (replacing an earlier T).
-    template <class T> static T* RegisterSystem() {
-        auto system = std::make_shared<T>();
+    // Builds a T from the arguments, appends it to the list and makes it the one found for T
+    // (replacing an earlier T).
+    template <class T, class... Args> static T* RegisterSystem(Args&&... args) {
+        auto system = std::make_shared<T>(std::forward<Args>(args)...);
         const TypeInfo& info = TypeInfo::get<T>();
         system->name_ = info.getName();
         Engine& engine = instance();

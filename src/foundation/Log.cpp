@@ -33,6 +33,12 @@ std::ostream& GetLogStream() {
     return Buffer();
 }
 
+void LogLine(const std::string& prefix, const std::string& message) {
+    Buffer() << prefix << message;
+    if (message.empty() || message.back() != '\n')
+        Buffer() << std::endl;
+}
+
 void FlushLog() {
     std::stringstream& buffer = Buffer();
     const std::string text = buffer.str();
@@ -45,4 +51,12 @@ void FlushLog() {
 void CloseLog() {
     FlushLog();
     LogFile().reset();
+}
+
+void LogExceptionLine(const std::exception& error, const char* prefix) {
+    const std::string message = error.what();
+    std::ostream& log = Buffer();
+    log << prefix << message;
+    if (message.empty() || message.back() != '\n')
+        log << std::endl;
 }

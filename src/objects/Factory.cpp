@@ -91,6 +91,11 @@ void Factory::QueueDestroy(std::shared_ptr<Entity> entity) {
     toDestroy().push_back(std::move(entity));
 }
 
+void Factory::ReleaseDestroyed() {
+    FlushDestroyed();
+    ClearDestroyed();
+}
+
 void Factory::FlushDestroyed() {
     ObjectMap& live = objects();
     // The list keeps its references, so erasing a map entry releases nothing here.

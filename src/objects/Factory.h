@@ -55,6 +55,10 @@ public:
     template <class T> static std::shared_ptr<T> CreateObject(const std::string& name);
     // The engine's own types, then the game's.
     static void RegisterCreators();
+    // The engine type that lives above objects/ (the tile map) joins the engine table, in its
+    // place, through the registration the application hands over here.
+    using TypeRegistration = void (*)();
+    static void SetTileMapRegistration(TypeRegistration registration);
     static void RegisterGameCreators();
 
     // Archetypes.
@@ -84,7 +88,12 @@ public:
     // Queues an entity that Entity::Destroy has terminated; an empty entry is skipped by the flush.
     static void QueueDestroy(std::shared_ptr<Entity> entity);
     static const EntityList& getToDestroy() { return toDestroy(); }
-    // Takes the queued entities out of the live-object map; ClearDestroyed then releases them.
+    // The flush, after every frame's systems and at the end of every state: FlushDestroyed, then
+    // ClearDestroyed. Callers use this; either step alone leaves destroyed entities alive.
+    static void ReleaseDestroyed();
+    // Takes the queued entities out of the live-object map. An entry is erased only when it holds
+    // the queued entity itself: a child keeps an id of its own (-1, or the scene id its
+    // properties gave it), which may be a live object's id.
     static void FlushDestroyed();
     // Empties the to-destroy list, releasing its references (and entities queued meanwhile).
     static void ClearDestroyed();

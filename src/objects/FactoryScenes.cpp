@@ -33,6 +33,9 @@ struct SceneContextHolder {
     ~SceneContextHolder() { currentContext = nullptr; }
 } sceneContextHolder;
 
+// How many generations of objects made by dying objects the sweep and the shutdown follow.
+constexpr int kMaxTeardownRounds = 8;
+
 // One object of the scene being loaded, with the object id the factory gave it.
 struct CreatedObject {
     std::shared_ptr<Entity> entity;
@@ -121,24 +124,55 @@ bool Factory::LoadScene(const std::string& path) {
 }
 
 void Factory::DestroyNonPersistentObjects() {
-    // A terminating component may create or destroy objects; walk the objects present now.
-    std::vector<std::shared_ptr<Entity>> live;
-    for (const auto& [id, entity] : objects())
-        live.push_back(entity);
-    for (const std::shared_ptr<Entity>& entity : live)
+    // A terminating component may create objects (an effect left by something that dies): they
+    // get higher ids, so seeking the next id above the last one visited reaches them too, and the
+    // map may change under the walk without harm. Objects that keep making objects as they die
+    // would keep the sweep going for ever; after a few such rounds the rest is left alive.
+    ObjectMap& live = objects();
+    std::int32_t roundEnd = objectCounter();
+    int round = 0;
+    for (auto it = live.begin(); it != live.end();) {
+        const std::int32_t id = it->first;
+        if (id >= roundEnd) {
+            roundEnd = objectCounter();
+            if (++round == kMaxTeardownRounds) {
+                GetLogStream() << "WARNING Factory::DestroyNonPersistentObjects: the objects destroyed keep "
+                                  "making new ones; the newest are left alive."
+                               << std::endl;
+                return;
+            }
+        }
+        // Held here: destruction may take the object out of the map.
+        const std::shared_ptr<Entity> entity = it->second;
         if (entity && !entity->isPersistent())
             entity->Destroy(false);
+        it = live.upper_bound(id);
+    }
 }
 
 void Factory::Shutdown() {
     // Each container is emptied before its contents are released, since an entity's destructor
     // may reach back into the factory; objects that a teardown creates go in a further round.
-    do {
+    for (int round = 0; !objects().empty() || !toDestroy().empty(); ++round) {
+        if (round == kMaxTeardownRounds) {
+            // Releasing them would only make more: they are kept, unreleased, until the end.
+            GetLogStream() << "WARNING Factory::Shutdown: the objects released keep making new ones; "
+                              "the newest are not released."
+                           << std::endl;
+            static auto& abandoned = *new std::vector<std::shared_ptr<Entity>>;
+            for (auto& [id, entity] : objects())
+                abandoned.push_back(std::move(entity));
+            for (std::shared_ptr<Entity>& entity : toDestroy())
+                abandoned.push_back(std::move(entity));
+            objects().clear();
+            toDestroy().clear();
+            break;
+        }
         ClearDestroyed();
         ObjectMap liveObjects;
         liveObjects.swap(objects());
         liveObjects.clear();
-    } while (!objects().empty() || !toDestroy().empty());
+    }
     CreatorMap registered;
     registered.swap(creators());
     registered.clear();

@@ -4,13 +4,31 @@
 #include "objects/Factory.h"
 #include "objects/ObjectHierarchyComponent.h"
 #include "objects/TransformComponent.h"
+#include "sound/BGSoundComponent.h"
+
+namespace {
+
+Factory::TypeRegistration& TileMapRegistration() {
+    static Factory::TypeRegistration registration = nullptr;
+    return registration;
+}
+
+} // namespace
+
+void Factory::SetTileMapRegistration(TypeRegistration registration) {
+    TileMapRegistration() = registration;
+}
 
 void Factory::RegisterCreators() {
     RegisterCreator<Entity>("Entity");
     RegisterCreator<TransformComponent>("TransformComponent");
+    if (TileMapRegistration())
+        TileMapRegistration()();
     RegisterCreator<EventComponent>("EventComponent");
     RegisterCreator<ObjectHierarchyComponent>("ObjectHierarchyComponent");
     RegisterGameCreators();
 }
 
-void Factory::RegisterGameCreators() {}
+void Factory::RegisterGameCreators() {
+    RegisterCreator<BGSoundComponent>("BGSoundComponent");
+}

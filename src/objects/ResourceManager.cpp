@@ -8,12 +8,14 @@ void ResourceManager::ResourceStorage::Add(std::shared_ptr<IResource> resource) 
     const std::string name = resource->GetName();
     auto found = resources.find(name);
     if (found == resources.end()) {
-        GetLogStream() << "ResourceManager::ResourceStorage::Add<" << TypeInfo::get(typeid(*resource)).name
+        const IResource& added = *resource;
+        GetLogStream() << "ResourceManager::ResourceStorage::Add<" << TypeInfo::get(typeid(added)).name
                        << ">: \"" << name << "\"" << std::endl;
         resources.emplace(name, std::move(resource));
         return;
     }
-    GetLogStream() << "ResourceManager::ResourceStorage::Add<" << TypeInfo::get(typeid(*found->second)).name
+    const IResource& replaced = *found->second;
+    GetLogStream() << "ResourceManager::ResourceStorage::Add<" << TypeInfo::get(typeid(replaced)).name
                    << ">: overriding resource with name \"" << name << "\"" << std::endl;
     found->second = std::move(resource);
 }

@@ -3,8 +3,14 @@
 #include "foundation/Log.h"
 #include "objects/Component.h"
 #include "objects/Entity.h"
+#include "objects/Factory.h"
+#include "physics/PhysicsComponent.h"
 
 #include <algorithm>
+
+PhysicsSystem::PhysicsSystem() {
+    Factory::RegisterCreator<PhysicsComponent>("PhysicsComponent");
+}
 
 void PhysicsSystem::Register(std::shared_ptr<Component> component) {
     components.push_back(std::move(component));

@@ -7,7 +7,8 @@
 // Moves the registered bodies once per frame, before the collision pass pushes them apart.
 class PhysicsSystem : public System {
 public:
-    PhysicsSystem() = default;
+    // Registers the creator of "PhysicsComponent".
+    PhysicsSystem();
 
     // No duplicate or type check: every registration is one more entry.
     void Register(std::shared_ptr<Component> component) override;

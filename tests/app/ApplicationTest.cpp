@@ -16,17 +16,14 @@
 #include "objects/TransformComponent.h"
 #include "physics/CollisionSystem.h"
 #include "sound/SoundSystem.h"
+#include "support/FakeClock.h"
 #include "support/LogCapture.h"
 
-#include "FakeClock.h"
+#include "AppDriver.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <map>
-#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -39,61 +36,6 @@ std::size_t Count(const std::string& text, const std::string& part) {
     return count;
 }
 
-std::string ReadEngineLog() {
-    std::ifstream file(Utils::GetSaveFolder() + "Engine.log");
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// Runs the test inside a fixture folder: the application reads "data\load\..." from there.
-class FixtureFolder {
-public:
-    explicit FixtureFolder(const std::string& name) : previous(std::filesystem::current_path()) {
-        std::filesystem::current_path(std::filesystem::path(QUELLON_SOURCE_DIR) / "tests/app/fixtures" /
-                                      name);
-    }
-    ~FixtureFolder() { std::filesystem::current_path(previous); }
-
-private:
-    std::filesystem::path previous;
-};
-
-// Watches the frames and the state requests; `onFrame` plays the part of the game's code.
-class Director : public kesh::ListenerHandler {
-public:
-    Director() {
-        name = "Director";
-        Subscribe<Director, AppStateChangeEvent>(this, &Director::OnStateChange);
-        Subscribe<Director, const LogicUpdateEvent>(this, &Director::OnFrame);
-    }
-
-    // Moves the log buffer into `log`, so the frame step's flushes lose nothing.
-    void CollectLog() {
-        log += LogText();
-        ClearLog();
-    }
-
-    std::function<void(const std::string& state, const LogicUpdateEvent&)> onFrame;
-    std::vector<std::pair<std::string, std::string>> changes;
-    std::string log;
-    bool collectLog = true;
-
-private:
-    void OnStateChange(AppStateChangeEvent& event) { changes.emplace_back(event.from, event.to); }
-
-    void OnFrame(const LogicUpdateEvent& event) {
-        if (collectLog)
-            CollectLog();
-        Application& application = Application::getInstance();
-        if (onFrame)
-            onFrame(application.getCurrentStateName(), event);
-        // A script that forgets to end the game must not hang the test.
-        if (event.frame > 1000)
-            application.quit();
-    }
-};
-
 // Records the end-of-state calls every system gets.
 class ProbeSystem : public System {
 public:
@@ -105,11 +47,6 @@ public:
 
     static inline std::vector<std::string> calls;
 };
-
-void RunUntilQuit(Application& application) {
-    for (int states = 0; application.getNextStateId() != Application::kQuit && states < 20; ++states)
-        application.RunState();
-}
 
 class ApplicationTest : public testing::Test {
 protected:

@@ -1,6 +1,6 @@
 #include "app/FrameRateController.h"
 
-#include "FakeClock.h"
+#include "support/FakeClock.h"
 
 #include <gtest/gtest.h>
 

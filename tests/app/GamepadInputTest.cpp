@@ -2,8 +2,8 @@
 #include "app/Input.h"
 #include "platform/Gamepad.h"
 
-#include "FakeClock.h"
 #include "WindowTestSupport.h"
+#include "support/FakeClock.h"
 #include "support/VirtualPad.h"
 
 #include <SDL.h>

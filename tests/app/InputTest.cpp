@@ -3,8 +3,8 @@
 #include "app/WindowManager.h"
 #include "platform/Window.h"
 
-#include "FakeClock.h"
 #include "WindowTestSupport.h"
+#include "support/FakeClock.h"
 
 #include <gtest/gtest.h>
 

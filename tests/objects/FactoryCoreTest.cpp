@@ -3,6 +3,7 @@
 #include "ObjectTestSupport.h"
 #include "foundation/TypeInfo.h"
 #include "objects/Entity.h"
+#include "objects/ObjectHierarchyComponent.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,23 @@ TEST_F(FactoryCoreTest, DestroyedObjectsLeaveTheMapAtTheFlush) {
 
     // Ids go on from where they were.
     EXPECT_GT(Live("Later")->getObjectId(), kept->getObjectId());
+}
+
+TEST_F(FactoryCoreTest, TheFlushErasesOnlyTheEntryThatHoldsTheQueuedEntity) {
+    std::shared_ptr<Entity> bystander = Live("Bystander");
+    std::shared_ptr<Entity> parent = Instantiate(MakePrototype(R"({"Entity": {"name": "Parent"},
+      "components": {"ObjectHierarchyComponent": {"childs": [{"Entity": {"name": "Child"}}]}}})"));
+    std::shared_ptr<Entity> child = parent->GetComponent<ObjectHierarchyComponent>()->FindChild("Child");
+    ASSERT_TRUE(child);
+    // A scene's properties may give a child the id a live object has.
+    child->setObjectId(bystander->getObjectId());
+    child->Destroy(false);
+    ASSERT_EQ(Factory::getToDestroy(), (Factory::EntityList{child}));
+
+    Factory::ReleaseDestroyed();
+    EXPECT_EQ(Factory::getObjects().at(bystander->getObjectId()), bystander);
+    EXPECT_EQ(Factory::getObjects().at(parent->getObjectId()), parent);
+    EXPECT_TRUE(Factory::getToDestroy().empty());
 }
 
 TEST_F(FactoryCoreTest, EntitiesDestroyedWhileTheListIsReleasedAreReleasedToo) {

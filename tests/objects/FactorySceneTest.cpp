@@ -56,6 +56,14 @@ public:
     static inline std::weak_ptr<Entity> spawned;
 };
 
+// Each one leaves another of its kind behind when it goes.
+class EchoComponent : public Component {
+public:
+    EchoComponent() : Component("EchoComponent") {}
+    std::shared_ptr<IClonable> Clone() const override { return CloneOf(*this); }
+    void Terminate() override { Factory::CreateArchetype("echo", true); }
+};
+
 namespace {
 
 const char* const kGuard = R"({"Entity": {"name": "Guard", "persistent": false}, "components": {
@@ -94,6 +102,7 @@ protected:
         Factory::RegisterCreator<LinkListComponent>("LinkListComponent");
         Factory::RegisterCreator<WatcherComponent>("WatcherComponent");
         Factory::RegisterCreator<SpawnerComponent>("SpawnerComponent");
+        Factory::RegisterCreator<EchoComponent>("EchoComponent");
         folder.Write("arch/guard.json", kGuard);
         folder.Write("arch/lamp.json", kLamp);
         folder.Write("arch/tower.json", kTower);
@@ -103,16 +112,14 @@ protected:
         ClearLog();
         Factory::LoadAllArchetypes(listPath);
         ProbeJournal().clear();
+        SpawnerComponent::made = 0;
     }
     void TearDown() override {
         Flush();
         Factory::Shutdown();
         ResourceManager::getInstance().Shutdown();
     }
-    static void Flush() {
-        Factory::FlushDestroyed();
-        Factory::ClearDestroyed();
-    }
+    static void Flush() { Factory::ReleaseDestroyed(); }
     static std::shared_ptr<Entity> ProbeTarget(const std::shared_ptr<Entity>& entity) {
         return entity->GetComponent<ScenarioProbeComponent>()->target.get().getEntity();
     }
@@ -374,6 +381,44 @@ TEST_F(FactorySceneTest, ReferencesInGrowingListsNeverLeaveDanglingEntries) {
             EXPECT_GE(pending->getId(), -1);
         }
     }
+}
+
+TEST_F(FactorySceneTest, TheSweepReachesObjectsMadeWhileItRuns) {
+    folder.Write("arch/spawner.json",
+                 R"({"Entity": {"name": "Spawner"}, "components": {"SpawnerComponent": {}}})");
+    folder.Write("arch/spark.json",
+                 R"({"Entity": {"name": "Spark"}, "components": {"TransformComponent": {}}})");
+    folder.Write("arch/echo.json", R"({"Entity": {"name": "Echo"}, "components": {"EchoComponent": {}}})");
+    Factory::LoadAllArchetypes(folder.Write("sweep.json", R"({"file_path": ")" + folder.root +
+                                                              R"(arch/", "extension": ".json",
+        "Archetypes": ["spawner", "spark", "echo"]})"));
+    Factory::CreateArchetype("spawner", true);
+    std::shared_ptr<Entity> lamp = Factory::CreateArchetype("lamp", true);
+
+    Factory::DestroyNonPersistentObjects();
+    std::shared_ptr<Entity> spark = SpawnerComponent::spawned.lock();
+    ASSERT_EQ(SpawnerComponent::made, 1);
+    ASSERT_TRUE(spark);
+    EXPECT_GT(spark->getObjectId(), lamp->getObjectId()) << "made after the lamp was reached";
+    EXPECT_FALSE(spark->isAlive()) << "the effect does not live on into the next scene";
+    spark.reset();
+    Flush();
+    EXPECT_TRUE(Factory::getObjects().empty());
+
+    // Objects that keep leaving new ones behind do not hold the sweep for ever.
+    Factory::CreateArchetype("echo", true);
+    ClearLog();
+    Factory::DestroyNonPersistentObjects();
+    EXPECT_EQ(LogText(), "WARNING Factory::DestroyNonPersistentObjects: the objects destroyed keep making "
+                         "new ones; the newest are left alive.\n");
+    Flush();
+    EXPECT_EQ(Factory::getObjects().size(), 1u);
+    // Nor do they hold the exit.
+    ClearLog();
+    Factory::Shutdown();
+    EXPECT_EQ(LogText(), "WARNING Factory::Shutdown: the objects released keep making new ones; the newest "
+                         "are not released.\n");
+    EXPECT_TRUE(Factory::getObjects().empty());
 }
 
 TEST_F(FactorySceneTest, ShutdownReleasesObjectsWhoseTeardownReachesBackIntoTheFactory) {

@@ -91,8 +91,15 @@ inline std::shared_ptr<Entity> Instantiate(const std::shared_ptr<Entity>& protot
 
 // The flush the state loop runs after a frame's systems.
 inline void Flush() {
-    Factory::FlushDestroyed();
-    Factory::ClearDestroyed();
+    Factory::ReleaseDestroyed();
+}
+
+// Destroys every live object and flushes, leaving the live-object map empty.
+inline void DestroyAll() {
+    const Factory::ObjectMap live = Factory::getObjects();
+    for (const auto& entry : live)
+        entry.second->Destroy(false);
+    Flush();
 }
 
 class ObjectsTest : public ::testing::Test {
@@ -103,12 +110,7 @@ protected:
         Journal().clear();
         ClearLog();
     }
-    void TearDown() override {
-        const Factory::ObjectMap live = Factory::getObjects();
-        for (const auto& entry : live)
-            entry.second->Destroy(false);
-        Flush();
-    }
+    void TearDown() override { DestroyAll(); }
 };
 
 } // namespace objtest

@@ -47,8 +47,8 @@ std::vector<AllowedWarning> AllowedWarnings() {
          "without one.",
          "the missing loading screen, once per load"},
         {"WARNING ParseCollection<class SpriteLayer>: Could not create an object",
-         "the layer file's \"ArrowMenuLayer\" and \"LightsLayer\"; they come with render-to-texture and light "
-         "layers"},
+         "the layer file's \"ArrowMenuLayer\" and \"LightsLayer\"; they come with the render-to-texture "
+         "and light layers"},
     };
     for (const MissingArchetype& missing : kMissingArchetypes) {
         const std::string name = missing.name;

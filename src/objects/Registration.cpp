@@ -5,6 +5,12 @@
 #include "objects/ObjectHierarchyComponent.h"
 #include "objects/TransformComponent.h"
 #include "sound/BGSoundComponent.h"
+#include "game/level/LevelDataStorageComponent.h"
+#include "game/level/LevelStartComponent.h"
+#include "game/level/NextLevelLoader.h"
+#include "game/player/PlayerControlComponent.h"
+#include "game/ui/MouseComponent.h"
+#include "game/ui/PauseGameComponent.h"
 
 namespace {
 
@@ -31,4 +37,10 @@ void Factory::RegisterCreators() {
 
 void Factory::RegisterGameCreators() {
     RegisterCreator<BGSoundComponent>("BGSoundComponent");
+    RegisterCreator<PlayerControlComponent>("PlayerControlComponent");
+    RegisterCreator<LevelStartComponent>("LevelStartComponent");
+    RegisterCreator<LevelDataStorageComponent>("LevelDataStorageComponent");
+    RegisterCreator<NextLevelLoader>("NextLevelLoader");
+    RegisterCreator<PauseGameComponent>("PauseGameComponent");
+    RegisterCreator<MouseComponent>("MouseComponent");
 }

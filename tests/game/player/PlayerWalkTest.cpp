@@ -1,0 +1,61 @@
+// The hero in the real game on the fixture level: walking, jumping, falling, landing.
+#include "game/player/PlayerControlComponent.h"
+#include "objects/Entity.h"
+#include "objects/Factory.h"
+#include "objects/TransformComponent.h"
+#include "physics/CollisionComponent.h"
+#include "physics/PhysicsComponent.h"
+
+#include "PlayerDriver.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr std::uint64_t kKeyA = 'A';
+constexpr std::uint64_t kKeyD = 'D';
+constexpr std::uint64_t kSpace = 32;
+// Gravity's share of one frame: a velocity recorded after physics has lost it.
+constexpr float kGravityStep = 1100.0f / 60.0f;
+// The ledge's top is at -64; a hero standing there is 57.6 above it.
+constexpr float kLedgeY = -6.4f;
+
+TEST(PlayerWalkTest, HoldingRightWalksFromTheThirdIdleUpdateUpToTheTopSpeed) {
+    PlayerDriver driver;
+    driver.script = [](int frame) {
+        switch (frame) {
+        case 1:
+            PlayerDriver::Place({-100, PlayerDriver::kFloorY});
+            break;
+        case 20:
+            PlayerDriver::Press(kKeyD);
+            break;
+        case 25:
+            // Idle entered anew while right is held: its first two updates only count.
+            PlayerDriver::Place({-100, PlayerDriver::kFloorY});
+            break;
+        case 50:
+            PlayerDriver::Release(kKeyD);
+            break;
+        case 60:
+            PlayerDriver::Quit();
+            break;
+        }
+    };
+    driver.Run();
+    EXPECT_EQ(driver.At(19).state, "Idle");
+    // The script speaks before the machine: the frame of the request is Idle's first update.
+    for (int frame : {25, 26, 27})
+        EXPECT_EQ(driver.At(frame).state, "Idle") << frame;
+    ASSERT_EQ(driver.At(28).state, "Move");
+    for (int step = 0; step < 10; ++step)
+        EXPECT_NEAR(driver.At(28 + step).velocity.x, std::min(50.0f * (step + 1), 400.0f), 0.01f) << step;
+    EXPECT_TRUE(driver.At(40).walkPlaying);
+    // The release stops the hero at once.
+    EXPECT_EQ(driver.At(51).velocity.x, 0.0f);
+    EXPECT_EQ(driver.At(52).state, "Idle");
+    EXPECT_FALSE(driver.At(52).walkPlaying);
+    EXPECT_EQ(driver.log.find("ERROR"), std::string::npos) << driver.log;
+}
+
+} // namespace

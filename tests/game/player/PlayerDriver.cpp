@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // 60 ticks make a frame, so a frame lasts 1/60 s exactly.
@@ -87,8 +89,21 @@ void PlayerDriver::OnRendered(const PostRenderEvent&) {
         const auto sounds = player->GetComponent<SoundComponent>();
         const auto voice = sounds ? sounds->getVoice("walk") : nullptr;
         record.walkPlaying = voice && sounds->Owns(*voice) && voice->IsPlaying();
+        for (const auto& [soundName, entry] : sounds->getSounds()) {
+            const auto own = sounds->getVoice(soundName);
+            if (!own || !sounds->Owns(*own) || !own->channel)
+                continue;
+            platform::ChannelHandle& last = channels[soundName];
+            if (!(last == own->channel))
+                record.started.push_back(soundName);
+            last = own->channel;
+        }
     }
     frames.push_back(record);
+}
+
+bool PlayerFrame::Started(const std::string& sound) const {
+    return std::find(started.begin(), started.end(), sound) != started.end();
 }
 
 void PlayerDriver::Press(std::uint64_t key) {

@@ -7,9 +7,11 @@
 #include "foundation/Vector2.h"
 #include "foundation/events/ListenerHandler.h"
 #include "foundation/events/LogicUpdateEvent.h"
+#include "platform/Audio.h"
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +27,9 @@ struct PlayerFrame {
     Vector2 position;
     Vector2 velocity;
     bool walkPlaying = false;
+    // The player's sounds started on a new channel since the last record.
+    std::vector<std::string> started;
+    bool Started(const std::string& sound) const;
 };
 
 class PlayerDriver : public kesh::ListenerHandler {
@@ -64,4 +69,5 @@ private:
     void OnFrame(const LogicUpdateEvent& event);
     void OnRendered(const PostRenderEvent& event);
     int frame = 0;
+    std::map<std::string, platform::ChannelHandle> channels;
 };

@@ -58,4 +58,62 @@ TEST(PlayerWalkTest, HoldingRightWalksFromTheThirdIdleUpdateUpToTheTopSpeed) {
     EXPECT_EQ(driver.log.find("ERROR"), std::string::npos) << driver.log;
 }
 
+TEST(PlayerWalkTest, BothSidesHeldGoRight) {
+    PlayerDriver driver;
+    driver.script = [](int frame) {
+        if (frame == 1)
+            PlayerDriver::Place({-100, PlayerDriver::kFloorY});
+        if (frame == 10) {
+            PlayerDriver::Press(kKeyA);
+            PlayerDriver::Press(kKeyD);
+        }
+        if (frame == 20)
+            PlayerDriver::Quit();
+    };
+    driver.Run();
+    EXPECT_EQ(driver.At(19).state, "Move");
+    EXPECT_GT(driver.At(19).velocity.x, 0.0f);
+}
+
+TEST(PlayerWalkTest, AJumpStartsAtItsHeightsSpeedAndLandsWithDustAndAThud) {
+    PlayerDriver driver;
+    int landed = -1;
+    size_t dustBefore = 0;
+    Vector2 dust;
+    driver.script = [&](int frame) {
+        if (frame == 1)
+            PlayerDriver::Place({-100, PlayerDriver::kFloorY});
+        if (frame == 20) {
+            dustBefore = Factory::FindObjects("landing_particles").size();
+            PlayerDriver::Press(kSpace);
+        }
+        if (frame == 22)
+            PlayerDriver::Release(kSpace);
+        const auto control = PlayerDriver::Control();
+        if (frame > 30 && landed < 0 && control->IsCurrentState("Idle")) {
+            landed = frame;
+            const auto all = Factory::FindObjects("landing_particles");
+            ASSERT_EQ(all.size(), dustBefore + 1);
+            dust = all.back()->GetComponent<TransformComponent>()->transform.get().translation;
+        }
+        if (frame == 100)
+            PlayerDriver::Quit();
+    };
+    driver.Run();
+    // Pressed at the poll of frame 21; "Jump" runs from frame 22.
+    ASSERT_EQ(driver.At(22).state, "Jump");
+    EXPECT_NEAR(driver.At(22).velocity.y + kGravityStep, (150.0f + 49.500004f) / 0.3f, 0.01f);
+    EXPECT_NEAR(driver.At(22).velocity.y + kGravityStep, 665.0f, 0.01f);
+    // Off the ground, the jump's second update hands over to "Fall", which carries the rise.
+    const int fall = driver.FirstFrameIn("Fall", 22);
+    EXPECT_EQ(fall, 24);
+    ASSERT_GT(landed, fall);
+    // The dust comes out at the feet.
+    EXPECT_NEAR(dust.x, -100.0f, 0.01f);
+    EXPECT_NEAR(dust.y, driver.At(landed - 1).position.y - 64.0f, 20.0f);
+    // The script sees "Idle" a frame after the landing frame.
+    EXPECT_TRUE(driver.At(landed - 1).Started("Landing"));
+    EXPECT_TRUE(driver.At(22).Started("jump"));
+}
+
 } // namespace

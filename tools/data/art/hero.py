@@ -15,8 +15,8 @@ from pixelart import Sheet, canvas, enlarge, glow_of, outline, rgba, sheet_glow
 
 WIDTH, HEIGHT = 16, 32
 GROUND = 30.0  # the soles' lower edge, on the collider's foot
-HIP = (8.0, 19.5)
-THIGH, SHIN, UPPER_ARM, FOREARM, TORSO = 4.6, 4.6, 3.4, 3.2, 7.0
+HIP = (8.0, 19.0)
+THIGH, SHIN, UPPER_ARM, FOREARM, TORSO = 5.0, 4.8, 3.6, 3.4, 7.6
 
 # Material -> (lit, base, dark): the lit colour faces the light, the dark one faces away.
 MATERIALS = {
@@ -229,14 +229,17 @@ def pose(hip=HIP, lean=0.0, head=(0.0, 0.0), breath=0, legs=((-6, 6), (6, 4)), a
     else:
         facing = (math.cos(math.radians(aim)), -math.sin(math.radians(aim)))
         # Aiming up, the bow goes out ahead of the face rather than over it.
-        ahead = 1.6 * max(0.0, math.sin(math.radians(aim)))
-        grip = (shoulder[0] + facing[0] * 5.2 + ahead, shoulder[1] + facing[1] * 5.2 + ahead * 0.4)
+        up = max(0.0, math.sin(math.radians(aim)))
+        reach = 5.2 + 2.2 * up
+        grip = (shoulder[0] + facing[0] * reach + 0.8 * up, shoulder[1] + facing[1] * reach + 0.3 * up)
         pull = draw if draw is not None else (shoulder[0] + facing[0] * 0.6, shoulder[1] + facing[1] * 0.6)
         elbow = (back_shoulder[0] - facing[0] * 1.6, back_shoulder[1] - facing[1] * 1.6 + 1.0)
         figure.segment(back_shoulder, elbow, 1.9, "sleeve_back", "top")
         figure.segment(elbow, pull, 1.8, "sleeve_back", "top")
         figure.segment(shoulder, grip, 1.9, "sleeve", "top")
-        _bow(figure, grip, facing, string_to=pull if draw is None else None, string_bend=string_bend)
+        # A steep shot turns the bow's limbs level: shorter, so they stay inside the cell.
+        half = 4.5 - 1.2 * abs(math.sin(math.radians(aim)))
+        _bow(figure, grip, facing, half=half, string_to=pull if draw is None else None, string_bend=string_bend)
         figure.disc(pull, 0.9, "skin", "top")
     if head_in_front:
         draw_head()
@@ -318,7 +321,8 @@ def _aim_legs(step):
 
 def _aim_pose(step, **extra):
     # The torso leans back a little to aim up and forward to aim down.
-    return pose(ground=False, aim=AIM_STEPS[step], lean=-AIM_STEPS[step] * 0.1, legs=_aim_legs(step),
+    aim = AIM_STEPS[step]
+    return pose(ground=False, aim=aim, lean=-aim * (0.2 if aim > 0 else 0.1), legs=_aim_legs(step),
                 cloak=(2.2 + 0.6 * step / 6, 0.0), **extra)
 
 

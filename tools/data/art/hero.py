@@ -11,7 +11,7 @@ seven aim steps, from straight down to straight up) lies over "Player_bot" (legs
 hem) at the same hip."""
 import math
 
-from pixelart import Sheet, canvas, enlarge, glow_of, outline, rgba, sheet_glow
+from pixelart import Sheet, canvas, enlarge, glow_of, outline, rgba, rng, sheet_glow
 
 WIDTH, HEIGHT = 16, 32
 GROUND = 30.0  # the soles' lower edge, on the collider's foot
@@ -112,7 +112,7 @@ def _leg(hip, angle, bend):
     knee = (hip[0] + ux * THIGH, hip[1] + uy * THIGH)
     sx, sy = _unit(angle - bend)
     ankle = (knee[0] + sx * SHIN, knee[1] + sy * SHIN)
-    # The foot points forward, square to the shin (but never up past level when standing).
+    # The foot points forward, square to the shin.
     shin = math.radians(angle - bend)
     fx, fy = math.cos(shin), -math.sin(shin)
     toe = (ankle[0] + fx * 2.2, ankle[1] + fy * 2.2)
@@ -198,7 +198,8 @@ def pose(hip=HIP, lean=0.0, head=(0.0, 0.0), breath=0, legs=((-6, 6), (6, 4)), a
     figure.segment(hip, neck, 4.4, "tunic", "top")
     figure.segment((hip[0] - 2.0, hip[1]), (hip[0] + 2.2, hip[1]), 1.2, "belt", "top")
     figure.pixel(hip[0] + 1.0, hip[1] - 0.5, "buckle", "top")
-    figure.segment((back_shoulder[0] - 0.6, back_shoulder[1] + 0.4), (shoulder[0] + 0.6, shoulder[1]), 2.6, "cloak", "top")
+    mantle = ((back_shoulder[0] - 0.6, back_shoulder[1] + 0.4), (shoulder[0] + 0.6, shoulder[1]))
+    figure.segment(*mantle, 2.6, "cloak", "top")
 
     def draw_head():
         # A hood with a short point at the back, the face turned ahead under its brim.
@@ -293,7 +294,7 @@ def jump():
     tuck in the air with the cloak dragging below."""
     figures = [
         pose(lean=18, legs=((20, 85), (45, 100)), arms=((-45, 30), (-30, 30)), cloak=(2.5, 1.0)),
-        pose(hip=(8.0, 18.0), ground=False, lean=4, legs=((-18, 6), (8, 14)), arms=((150, 10), (135, 20)),
+        pose(hip=(8.0, 18.0), ground=False, lean=4, legs=((-18, 6), (8, 14)), arms=((150, 10), (95, 25)),
              cloak=(1.0, -2.5)),
         pose(hip=(8.0, 17.5), ground=False, lean=8, legs=((25, 95), (60, 110)), arms=((70, 40), (50, 50)),
              cloak=(3.0, -2.0)),
@@ -348,7 +349,6 @@ def _dissolve(share, seed):
 def _shards(image, share, seed):
     """Scatters red and light sparks over a dissolving frame (base picture, in place), more and
     higher as the body breaks up."""
-    from pixelart import rng
     source = rng("hero shards %d %g" % (seed, share))
     pixels = image.load()
     for i in range(int(16 * share)):
@@ -376,7 +376,8 @@ def die_front():
     figures = [
         pose(lean=-12, legs=((-8, 12), (10, 15)), arms=((140, 20), (120, 30)), cloak=(1.0, 1.5), bow=False),
         pose(lean=12, legs=((15, 80), (40, 90)), arms=((30, 20), (40, 20)), cloak=(1.5, 1.0), bow=False),
-        pose(hip=(7.0, HIP[1]), lean=28, legs=((20, 110), (45, 130)), arms=((60, 10), (70, 10)), cloak=(1.0, 0.5), bow=False),
+        pose(hip=(7.0, HIP[1]), lean=28, legs=((20, 110), (45, 130)), arms=((60, 10), (70, 10)),
+             cloak=(1.0, 0.5), bow=False),
         pose(hip=(6.0, HIP[1]), lean=52, head=(0.0, 0.8), legs=((25, 115), (45, 135)), arms=((90, 5), (95, 5)),
              cloak=(0.5, 2.0), bow=False),
     ]
@@ -388,8 +389,10 @@ def die_back():
     breaks up into sparks."""
     figures = [
         pose(lean=-18, legs=((-15, 10), (20, 10)), arms=((60, 20), (80, 20)), cloak=(0.5, 2.0), bow=False),
-        pose(hip=(8.5, HIP[1]), lean=-28, legs=((-20, 40), (35, 20)), arms=((40, 30), (70, 40)), cloak=(0.0, 2.5), bow=False),
-        pose(hip=(9.0, HIP[1]), lean=-34, legs=((70, 60), (85, 50)), arms=((-20, 10), (10, 20)), cloak=(0.0, 1.5), bow=False),
+        pose(hip=(8.5, HIP[1]), lean=-28, legs=((-20, 40), (35, 20)), arms=((40, 30), (70, 40)),
+             cloak=(0.0, 2.5), bow=False),
+        pose(hip=(9.0, HIP[1]), lean=-34, legs=((70, 60), (85, 50)), arms=((-20, 10), (10, 20)),
+             cloak=(0.0, 1.5), bow=False),
         pose(hip=(10.0, HIP[1]), lean=-55, head=(0.0, 0.6), legs=((80, 40), (90, 30)), arms=((-40, 10), (-10, 10)),
              cloak=(0.0, 0.5), bow=False),
     ]

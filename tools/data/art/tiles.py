@@ -15,7 +15,7 @@ inside is left transparent and only its open edges are drawn; every other kind i
 it is solid. The fill is seamless both ways."""
 import math
 
-from pixelart import Sheet, canvas, dither, enlarge, outline, rgba, rng
+from pixelart import Sheet, canvas, dither, enlarge, from_map, outline, rgba, rng
 
 CELL, COLS, ROWS = 16, 16, 8
 NORTH, EAST, SOUTH, WEST = "n", "e", "s", "w"
@@ -222,23 +222,14 @@ DRESSING_KEY = {"o": "outline", "g": "leaf_light", "G": "leaf", "f": "forest", "
 def _from_rows(rows):
     """A 16 x 16 dressing cell from a map of at most 16 rows, aligned to the cell's foot."""
     image = canvas(CELL, CELL)
-    pixels = image.load()
-    top = CELL - len(rows)
-    for y, row in enumerate(rows):
-        for x, char in enumerate(row):
-            if char != ".":
-                pixels[x, top + y] = rgba(DRESSING_KEY[char])
+    image.paste(from_map(rows, DRESSING_KEY), (0, CELL - len(rows)))
     return image
 
 
 def _hanging(rows):
     """A dressing cell aligned to the cell's top (roots and vines under a ceiling)."""
     image = canvas(CELL, CELL)
-    pixels = image.load()
-    for y, row in enumerate(rows):
-        for x, char in enumerate(row):
-            if char != ".":
-                pixels[x, y] = rgba(DRESSING_KEY[char])
+    image.paste(from_map(rows, DRESSING_KEY), (0, 0))
     return image
 
 

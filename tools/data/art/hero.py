@@ -7,8 +7,8 @@ bend at the knee or elbow), the cloak's trail and the bow. Shapes are filled int
 shaded by material (lit towards the light, dark away from it) and outlined in dark purple.
 
 The bow-drawing parts share the body's cell: "Player_top" (torso, head, arms and bow at the
-seven aim steps, from straight down to straight up) lies over "Player_bot" (legs and the cloak's
-hem) at the same hip."""
+seven aim steps, from straight down to straight up) lies over "Player_bot" (the legs and the
+whole cloak, which the top covers from the waist up) at the same hip."""
 import math
 
 from pixelart import Sheet, canvas, enlarge, glow_of, outline, rgba, rng, sheet_glow
@@ -21,7 +21,6 @@ THIGH, SHIN, UPPER_ARM, FOREARM, TORSO = 5.0, 4.8, 3.6, 3.4, 7.6
 # Material -> (lit, base, dark): the lit colour faces the light, the dark one faces away.
 MATERIALS = {
     "cloak": ("cloak", "danger", "city_dark"),
-    "cloak_back": ("cloak", "danger", "city_dark"),
     "skin": ("light", "wood_light", "wood"),
     "tunic": ("wood", "earth", "earth_dark"),
     "belt": ("earth_dark", "earth_dark", "outline"),
@@ -178,9 +177,9 @@ def pose(hip=HIP, lean=0.0, head=(0.0, 0.0), breath=0, legs=((-6, 6), (6, 4)), a
                     (hip[0] + 1.0, hem_y - 1.5), (hip[0] - 0.8 - flow * 0.5, hem_y + 0.5),
                     (hip[0] - 2.6 - flow, hem_y - 0.8 - flow * 0.5),
                     (back_shoulder[0] - 2.4 - flow * 0.5, (back_shoulder[1] + hem_y) / 2)],
-                   "cloak_back", "cloak")
+                   "cloak", "cloak")
 
-    # Back arm and leg, darker: they are the far side.
+    # The far arm (darker), then both legs, the far one darker, the near one over it.
     if aim is None:
         elbow, hand = _arm(back_shoulder, *arms[0])
         figure.segment(back_shoulder, elbow, 1.9, "sleeve_back", "top")
@@ -417,7 +416,7 @@ def top_release():
 
 
 def bot():
-    """"Player_bot", 7 frames (one per aim step): the legs' stance and the cloak's hem."""
+    """"Player_bot", 7 frames (one per aim step): the legs' stance and the cloak behind."""
     return _sheet([_aim_pose(step) for step in range(7)], [0.1], parts=("bot", "cloak"))
 
 

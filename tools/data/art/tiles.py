@@ -9,7 +9,7 @@ neighbour bits gen_maps.py lists for it, bit i set when neighbour i is of the sa
     row 3  ids 48-51  dash barriers: bits north, south
     row 4  ids 64-67  rails: bits west, east
     row 5  ids 80-95  metal: bits north, east, south, west
-    row 6  ids 96-103 platforms (wood, stone: single, left end, middle, right end), 104-108 props
+    row 6  ids 96-103 platforms (wood, stone: single, left end, middle, right end), 104-106 props
 Ground and rails are drawn over the fill (their collision values are masked), so the ground's
 inside is left transparent and only its open edges are drawn; every other kind is opaque where
 it is solid. The fill is seamless both ways."""

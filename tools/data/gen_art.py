@@ -10,7 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import backgrounds, effects, hud, level_objects, props, sandbox  # noqa: E402
+from art import backgrounds, effects, hero, hud, level_objects, props, sandbox, tiles  # noqa: E402
 from pixelart import Texture, write_texture_table  # noqa: E402
 
 
@@ -23,7 +23,7 @@ def main_table():
         Texture("fx_spark", "fx", effects.spark()),
         Texture("mana_crystal", "level", level_objects.mana_crystal()),
         Texture("mana_crystal_glow", "level", level_objects.mana_crystal_glow()),
-    ]
+    ] + [Texture(name, "hero", drawn) for name, drawn in hero.textures()]
 
 
 def sandbox_table():
@@ -35,6 +35,8 @@ def sandbox_table():
         Texture("test_card", "sandbox", sandbox.test_card()),
         Texture("hud_panel", "hud", hud.panel()),
         Texture("fx_glow_orb", "fx", effects.glow_orb()),
+        Texture("tileset", "tiles", tiles.tileset()),
+        Texture("tile_fill", "tiles", tiles.fill()),
     ]
 
 

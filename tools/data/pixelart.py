@@ -206,6 +206,20 @@ def glow_of(image, threshold=170, radius=6, gain=1.6):
     return blurred
 
 
+def sheet_glow(image, cols, rows, **glow):
+    """The glow of a sheet, made cell by cell so that no cell's glow spills into a neighbour:
+    the same grid as the sheet (glow_of's options apply to every cell)."""
+    from PIL import Image
+    width, height = image.width // cols, image.height // rows
+    out = Image.new("RGBA", image.size, (0, 0, 0, 0))
+    for row in range(rows):
+        for col in range(cols):
+            box = (col * width, row * height, (col + 1) * width, (row + 1) * height)
+            out.paste(glow_of(image.crop(box), **glow), box[:2])
+    # A glow is soft light: 256 colours lose nothing visible and let the PNG keep a palette.
+    return out.quantize(256, method=Image.FASTOCTREE).convert("RGBA")
+
+
 class Sheet:
     """An animation sheet as its drawing code made it: the picture, its grid (frames left to right,
     row by row from the top-left cell) and the frame times (one for all frames, or one each)."""

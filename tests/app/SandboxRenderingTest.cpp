@@ -84,15 +84,21 @@ std::shared_ptr<SpriteTextComponent> FpsText() {
     return text ? text->GetComponent<SpriteTextComponent>() : nullptr;
 }
 
-TEST(SandboxRenderingTest, TheTorchPlaysInTheFirstStateAndTheTextShows) {
+// The game on the bundled data in steady frames of about 1/60 s; `onFrame` plays the game's code.
+void RunShippedGame(const std::function<void(const std::string&, const LogicUpdateEvent&)>& onFrame) {
     WorkingFolder folder(QUELLON_SOURCE_DIR);
     FakeClock clock;
     clock.AdvanceOnEveryReading(4000);
     Director director;
     director.collectLog = false;
+    director.onFrame = onFrame;
+    EXPECT_EQ(RunGame("data\\load\\Application.json"), 0);
+}
+
+TEST(SandboxRenderingTest, TheTorchPlaysInTheFirstStateAndTheTextShows) {
     std::set<int> frames;
     bool checked = false;
-    director.onFrame = [&](const std::string& state, const LogicUpdateEvent& event) {
+    const auto onFrame = [&](const std::string& state, const LogicUpdateEvent& event) {
         Application& application = Application::getInstance();
         ASSERT_EQ(state, kSandbox) << "the shipped first state";
         const std::shared_ptr<Entity> torch = Factory::FindObject("torch");
@@ -116,22 +122,17 @@ TEST(SandboxRenderingTest, TheTorchPlaysInTheFirstStateAndTheTextShows) {
         checked = true;
         application.quit();
     };
-    EXPECT_EQ(RunGame("data\\load\\Application.json"), 0);
+    RunShippedGame(onFrame);
     EXPECT_TRUE(checked);
 }
 
 TEST(SandboxRenderingTest, ControlZXAndCShowTheRedFpsTextWhichTheNextLevelKeeps) {
-    WorkingFolder folder(QUELLON_SOURCE_DIR);
-    FakeClock clock;
-    clock.AdvanceOnEveryReading(4000);
-    Director director;
-    director.collectLog = false;
     std::unique_ptr<LateWatcher> late;
     constexpr int kPress = 5;
     std::string shownText;
     std::string expectedText;
     bool nextLevelChecked = false;
-    director.onFrame = [&](const std::string& state, const LogicUpdateEvent& event) {
+    const auto onFrame = [&](const std::string& state, const LogicUpdateEvent& event) {
         Application& application = Application::getInstance();
         if (state != kSandbox) {
             if (event.frame == 0) {
@@ -172,7 +173,7 @@ TEST(SandboxRenderingTest, ControlZXAndCShowTheRedFpsTextWhichTheNextLevelKeeps)
             application.setState("Level1");
         }
     };
-    EXPECT_EQ(RunGame("data\\load\\Application.json"), 0);
+    RunShippedGame(onFrame);
     FpsTextVisible() = false;
     EXPECT_TRUE(nextLevelChecked);
     EXPECT_EQ(shownText, expectedText);

@@ -2,6 +2,8 @@
 
 #include "foundation/Log.h"
 #include "foundation/events/EventDispatcher.h"
+#include "graphics/Animation.h"
+#include "graphics/AnimationComponent.h"
 #include "graphics/Camera.h"
 #include "graphics/Font.h"
 #include "graphics/GL.h"
@@ -14,6 +16,7 @@
 #include "graphics/Renderer.h"
 #include "graphics/Shader.h"
 #include "graphics/SpriteLayer.h"
+#include "graphics/SpriteTextComponent.h"
 #include "objects/Factory.h"
 #include "objects/ResourceManager.h"
 #include "platform/Window.h"
@@ -61,6 +64,9 @@ void GraphicsSystem::RegisterCreators() {
     Factory::RegisterCreator<Camera>("Camera");
     Factory::RegisterCreator<SpriteLayer>("SpriteLayer");
     Factory::RegisterCreator<RenderableComponent>("RenderableComponent");
+    Factory::RegisterCreator<Animation>("Animation");
+    Factory::RegisterCreator<AnimationComponent>("AnimationComponent");
+    Factory::RegisterCreator<SpriteTextComponent>("SpriteTextComponent");
 }
 
 bool GraphicsSystem::Init() {

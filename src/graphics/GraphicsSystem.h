@@ -11,6 +11,7 @@
 #include <vector>
 
 struct SDL_Window;
+class Animation;
 class Camera;
 class Font;
 class Mesh;
@@ -53,6 +54,7 @@ public:
     std::shared_ptr<Program> AddProgram(std::shared_ptr<Program> program);
     std::shared_ptr<Font> AddFont(std::shared_ptr<Font> font);
     std::shared_ptr<Texture> AddTexture(std::shared_ptr<Texture> texture);
+    std::shared_ptr<Animation> AddAnimation(std::shared_ptr<Animation> animation);
     // Names the mesh and stores it.
     static std::shared_ptr<Mesh> AddMesh(const std::string& name, std::shared_ptr<Mesh> mesh);
     // An opaque white quad of that half size, stored under the name.
@@ -65,6 +67,7 @@ public:
     // The resource manager's lookup; a missing name, the empty one included, is warned about.
     static std::shared_ptr<Shader> getShader(const std::string& name);
     static std::shared_ptr<Font> getFont(const std::string& name);
+    static std::shared_ptr<Animation> getAnimation(const std::string& name);
     static std::shared_ptr<RenderTexture> getRenderTexture(const std::string& name);
     // Stored under the name when its GL objects could be made; null otherwise.
     static std::shared_ptr<RenderTexture> MakeRenderTexture(const std::string& name, int width, int height);

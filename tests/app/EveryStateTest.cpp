@@ -38,7 +38,6 @@ const MissingArchetype kMissingArchetypes[] = {
     {"DandelionSystem", "made at every level start; comes with the ambient life"},
     {"ScreenInsectSystem", "made at every level start; comes with the ambient life"},
     {"Menu_pause", "made at every level start; comes with the menus"},
-    {"SpriteText", "the FPS text, made at every level start; comes with rendering"},
 };
 
 std::vector<AllowedWarning> AllowedWarnings() {

@@ -12,6 +12,7 @@
 #include "graphics/Program.h"
 #include "graphics/RenderEvents.h"
 #include "graphics/RenderTexture.h"
+#include "graphics/RenderToTextureLayer.h"
 #include "graphics/RenderableComponent.h"
 #include "graphics/Renderer.h"
 #include "graphics/Shader.h"
@@ -63,6 +64,7 @@ void GraphicsSystem::RegisterCreators() {
     Factory::RegisterCreator<Shader>("Shader");
     Factory::RegisterCreator<Camera>("Camera");
     Factory::RegisterCreator<SpriteLayer>("SpriteLayer");
+    Factory::RegisterCreator<RenderToTextureLayer>("RenderToTextureLayer");
     Factory::RegisterCreator<RenderableComponent>("RenderableComponent");
     Factory::RegisterCreator<Animation>("Animation");
     Factory::RegisterCreator<AnimationComponent>("AnimationComponent");

@@ -77,6 +77,10 @@ public:
     std::shared_ptr<SpriteLayer> RegisterSpriteLayer(std::shared_ptr<SpriteLayer> layer);
     // The first layer of that name, silently null when there is none.
     std::shared_ptr<SpriteLayer> getSpriteLayer(const std::string& name) const;
+    // Null as well when the layer is of another class.
+    template <class T> std::shared_ptr<T> getSpriteLayer(const std::string& name) const {
+        return std::dynamic_pointer_cast<T>(getSpriteLayer(name));
+    }
     const std::vector<std::shared_ptr<SpriteLayer>>& getSpriteLayers() const { return spriteLayers; }
     // Enters the camera under its name, replacing (with a warning) an earlier camera of that name;
     // the same camera twice is refused.
@@ -85,6 +89,10 @@ public:
     void UnregisterCamera(Camera* camera);
     // Silently null when there is none.
     std::shared_ptr<Camera> getCamera(const std::string& name) const;
+    // Null as well when the camera is of another class.
+    template <class T> std::shared_ptr<T> getCamera(const std::string& name) const {
+        return std::dynamic_pointer_cast<T>(getCamera(name));
+    }
     const std::map<std::string, std::shared_ptr<Camera>>& getCameras() const { return cameras; }
 
     // What the application runs between the records of a texture table that asks for loading frames.

@@ -40,6 +40,9 @@ enum Uniform : int {
     TextureU,
     TextureV,
     UseX,
+    TextureUStart,
+    TextureVStart,
+    UseRed,
     UniformCount
 };
 using UniformLocations = std::array<int, UniformCount>;

@@ -204,10 +204,11 @@ void Application::LoadState() {
         graphics->LoadAllTextues(dataFolder + textures.asString(), true);
     }
 
-    if (!firstLoad) {
-        Factory::ReloadArchetypeResources();
+    // Archetypes load before any layer, texture or animation exists, so the first load binds them
+    // too: otherwise what the first state makes from them has none.
+    Factory::ReloadArchetypeResources();
+    if (!firstLoad)
         WindowManager::ClipCursorToWindow(true);
-    }
     graphics->setRenderEvents(true);
     firstLoad = false;
 }

@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "app/ComponentLookup.h"
+#include "app/FrameRateController.h"
 #include "app/Input.h"
 #include "app/LevelStart.h"
 #include "app/WindowManager.h"
@@ -9,9 +10,12 @@
 #include "game/player/PlayerControlComponent.h"
 #include "graphics/Camera.h"
 #include "graphics/RenderableComponent.h"
+#include "graphics/SpriteTextComponent.h"
 #include "objects/Entity.h"
 #include "objects/Factory.h"
 #include "objects/TransformComponent.h"
+
+#include <sstream>
 
 namespace {
 
@@ -28,14 +32,22 @@ unsigned char KeyboardState(unsigned char key) {
     return key < current.size() ? current[key] : kKeyUp;
 }
 
-std::shared_ptr<Component> FindTextComponent(const std::shared_ptr<Entity>& text) {
+std::shared_ptr<SpriteTextComponent> FindTextComponent(const std::shared_ptr<Entity>& text) {
     if (!text)
         return nullptr;
-    std::shared_ptr<Component> component = FindComponentOfClass(text, "SpriteTextComponent");
+    std::shared_ptr<SpriteTextComponent> component = text->GetComponent<SpriteTextComponent>();
     static std::weak_ptr<Entity> warned;
     if (!component)
         WarnOnce(warned, text, "DebugKeysHandler", "the FPS text has no SpriteTextComponent.");
     return component;
+}
+
+// "FPS: " and the rate in the stream's default formatting, into a string kept between frames.
+void WriteFramesPerSecond(SpriteTextComponent& text) {
+    static std::ostringstream stream;
+    stream.str(std::string());
+    stream << "FPS: " << FrameRateController::getFramesPerSecond();
+    text.text.value = stream.str();
 }
 
 // A walk out of the level is stopped, so the hero stays where it is put.
@@ -68,15 +80,14 @@ void DebugKeysHandler(const LogicUpdateEvent&) {
     const bool control = IsActionPressed("Control", false);
     if (control && KeyboardState(kKeyZ) != kKeyUp && KeyboardState(kKeyX) != kKeyUp &&
         KeyboardState(kKeyC) == kKeyPressed) {
-        const std::shared_ptr<Entity> text = FpsTextReference().lock();
-        if (text && FindTextComponent(text))
-            FpsTextVisible() = !FpsTextVisible();
+        if (const auto text = FindTextComponent(FpsTextReference().lock())) {
+            text->setVisible(!text->visible.value);
+            FpsTextVisible() = text->visible.value;
+        }
     }
-    if (FpsTextVisible()) {
-        // Only the lookup, with its warning: nothing writes the frames per second into the text
-        // until sprite text exists.
-        FindTextComponent(FpsTextReference().lock());
-    }
+    if (FpsTextVisible())
+        if (const auto text = FindTextComponent(FpsTextReference().lock()))
+            WriteFramesPerSecond(*text);
     if (control && IsActionPressed("GoTo", true))
         MovePlayerToCursor();
 }

@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "foundation/Vector2.h"
 #include "graphics/RendererCulling.h"
+#include "graphics/SpriteTextComponent.h"
 #include "objects/Entity.h"
 #include "objects/Factory.h"
 #include "objects/TransformComponent.h"
@@ -22,9 +23,12 @@ constexpr const char* kStandingObjects[] = {"LevelInitializer", "ControlTower", 
 void SetUpFpsText(const std::shared_ptr<Entity>& text) {
     if (!text)
         return;
-    // Its layer ("HUDLayer"), opaque red colour, topmost z order and visibility belong to the
-    // text component.
-    if (!FindComponentOfClass(text, "SpriteTextComponent")) {
+    if (const auto component = text->GetComponent<SpriteTextComponent>()) {
+        component->SetSpriteLayer("HUDLayer");
+        component->color.value = Color(255, 0, 0, 255);
+        component->setZOrder(2147483647);
+        component->setVisible(FpsTextVisible());
+    } else {
         static std::weak_ptr<Entity> warned;
         WarnOnce(warned, text, "LevelStartHook", "the \"SpriteText\" object has no SpriteTextComponent.");
     }

@@ -3,6 +3,8 @@
 #include "foundation/Log.h"
 #include "graphics/GL.h"
 #include "graphics/GraphicsFiles.h"
+#include "graphics/Mesh.h"
+#include "graphics/Renderer.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -113,4 +115,41 @@ void Font::LoadFace() {
     }
     gl.BindTexture(GL_TEXTURE_2D, 0);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
+
+void Font::RenderText(const std::string& text, const Mesh& mesh) const {
+    if (text.empty())
+        return;
+    gl.BindVertexArray(mesh.getVertexArray());
+    gl.BindBuffer(GL_ARRAY_BUFFER, mesh.getVertexBuffer());
+    int penX = 0;
+    int penY = 0;
+    for (const char character : text) {
+        const unsigned code = static_cast<unsigned char>(character);
+        if (code == '\n') {
+            penX = 0;
+            penY -= glyphs[0].lineAdvance;
+            continue;
+        }
+        const bool printable = code >= kFirstCharacter && code < kFirstCharacter + kGlyphCount;
+        const Glyph& glyph = glyphs[printable ? code - kFirstCharacter : 0];
+        // Half the font's pixel size.
+        const float x0 = static_cast<float>(penX) + static_cast<float>(glyph.left) / 2.0f;
+        const float x1 = x0 + static_cast<float>(glyph.width) / 2.0f;
+        const float y0 = static_cast<float>(penY) -
+                         (static_cast<float>(glyph.rows) - static_cast<float>(glyph.top)) / 2.0f;
+        const float y1 = y0 + static_cast<float>(glyph.rows) / 2.0f;
+        penX += static_cast<int>(static_cast<float>(glyph.advance) / 2.0f);
+        const float vertices[24] = {x0, y1, 0, 0, x0, y0, 0, 1, x1, y0, 1, 1,
+                                    x0, y1, 0, 0, x1, y0, 1, 1, x1, y1, 1, 0};
+        gl.BufferSubData(GL_ARRAY_BUFFER, 0, sizeof(vertices), vertices);
+        Renderer::BindTextureId(glyph.texture);
+        gl.DrawArrays(GL_TRIANGLES, 0, 6);
+    }
+    // The glyphs went round the renderer's records of the bound mesh and texture.
+    if (const Mesh* current = Renderer::getCurrentMesh()) {
+        gl.BindBuffer(GL_ARRAY_BUFFER, current->getVertexBuffer());
+        gl.BindVertexArray(current->getVertexArray());
+    }
+    Renderer::ForgetTexture();
 }

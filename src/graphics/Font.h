@@ -9,6 +9,7 @@
 #include <string>
 
 struct FT_FaceRec_;
+class Mesh;
 
 class Font : public IPersistable, public IResource {
 public:
@@ -43,6 +44,11 @@ public:
     // Closes the face and deletes the glyph textures.
     void Free() override;
     bool IsLoaded() const override { return true; }
+
+    // Draws the string's glyphs at half the font's pixel size, one quad per byte, through the
+    // text mesh; program, object matrix and colour are the caller's. A line feed starts the next
+    // line; a byte outside 32..127 draws as a space. The renderer forgets its current texture.
+    void RenderText(const std::string& text, const Mesh& mesh) const;
 
     bool hasFace() const { return face != nullptr; }
     unsigned getSize() const { return size; }

@@ -2,6 +2,8 @@
 
 #include "foundation/Log.h"
 #include "foundation/events/EventDispatcher.h"
+#include "graphics/Animation.h"
+#include "graphics/AnimationComponent.h"
 #include "graphics/Camera.h"
 #include "graphics/Font.h"
 #include "graphics/GL.h"
@@ -10,10 +12,12 @@
 #include "graphics/Program.h"
 #include "graphics/RenderEvents.h"
 #include "graphics/RenderTexture.h"
+#include "graphics/RenderToTextureLayer.h"
 #include "graphics/RenderableComponent.h"
 #include "graphics/Renderer.h"
 #include "graphics/Shader.h"
 #include "graphics/SpriteLayer.h"
+#include "graphics/SpriteTextComponent.h"
 #include "objects/Factory.h"
 #include "objects/ResourceManager.h"
 #include "platform/Window.h"
@@ -60,7 +64,11 @@ void GraphicsSystem::RegisterCreators() {
     Factory::RegisterCreator<Shader>("Shader");
     Factory::RegisterCreator<Camera>("Camera");
     Factory::RegisterCreator<SpriteLayer>("SpriteLayer");
+    Factory::RegisterCreator<RenderToTextureLayer>("RenderToTextureLayer");
     Factory::RegisterCreator<RenderableComponent>("RenderableComponent");
+    Factory::RegisterCreator<Animation>("Animation");
+    Factory::RegisterCreator<AnimationComponent>("AnimationComponent");
+    Factory::RegisterCreator<SpriteTextComponent>("SpriteTextComponent");
 }
 
 bool GraphicsSystem::Init() {

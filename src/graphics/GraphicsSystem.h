@@ -11,6 +11,7 @@
 #include <vector>
 
 struct SDL_Window;
+class Animation;
 class Camera;
 class Font;
 class Mesh;
@@ -53,6 +54,7 @@ public:
     std::shared_ptr<Program> AddProgram(std::shared_ptr<Program> program);
     std::shared_ptr<Font> AddFont(std::shared_ptr<Font> font);
     std::shared_ptr<Texture> AddTexture(std::shared_ptr<Texture> texture);
+    std::shared_ptr<Animation> AddAnimation(std::shared_ptr<Animation> animation);
     // Names the mesh and stores it.
     static std::shared_ptr<Mesh> AddMesh(const std::string& name, std::shared_ptr<Mesh> mesh);
     // An opaque white quad of that half size, stored under the name.
@@ -65,6 +67,7 @@ public:
     // The resource manager's lookup; a missing name, the empty one included, is warned about.
     static std::shared_ptr<Shader> getShader(const std::string& name);
     static std::shared_ptr<Font> getFont(const std::string& name);
+    static std::shared_ptr<Animation> getAnimation(const std::string& name);
     static std::shared_ptr<RenderTexture> getRenderTexture(const std::string& name);
     // Stored under the name when its GL objects could be made; null otherwise.
     static std::shared_ptr<RenderTexture> MakeRenderTexture(const std::string& name, int width, int height);
@@ -74,6 +77,10 @@ public:
     std::shared_ptr<SpriteLayer> RegisterSpriteLayer(std::shared_ptr<SpriteLayer> layer);
     // The first layer of that name, silently null when there is none.
     std::shared_ptr<SpriteLayer> getSpriteLayer(const std::string& name) const;
+    // Null as well when the layer is of another class.
+    template <class T> std::shared_ptr<T> getSpriteLayer(const std::string& name) const {
+        return std::dynamic_pointer_cast<T>(getSpriteLayer(name));
+    }
     const std::vector<std::shared_ptr<SpriteLayer>>& getSpriteLayers() const { return spriteLayers; }
     // Enters the camera under its name, replacing (with a warning) an earlier camera of that name;
     // the same camera twice is refused.
@@ -82,6 +89,10 @@ public:
     void UnregisterCamera(Camera* camera);
     // Silently null when there is none.
     std::shared_ptr<Camera> getCamera(const std::string& name) const;
+    // Null as well when the camera is of another class.
+    template <class T> std::shared_ptr<T> getCamera(const std::string& name) const {
+        return std::dynamic_pointer_cast<T>(getCamera(name));
+    }
     const std::map<std::string, std::shared_ptr<Camera>>& getCameras() const { return cameras; }
 
     // What the application runs between the records of a texture table that asks for loading frames.

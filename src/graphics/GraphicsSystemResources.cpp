@@ -1,6 +1,7 @@
 // The graphics resources: the built-in meshes, the add steps and the getters by name.
 #include "graphics/GraphicsSystem.h"
 
+#include "graphics/Animation.h"
 #include "graphics/Circle.h"
 #include "graphics/Font.h"
 #include "graphics/GL.h"
@@ -70,6 +71,11 @@ std::shared_ptr<Texture> GraphicsSystem::AddTexture(std::shared_ptr<Texture> tex
     return texture;
 }
 
+std::shared_ptr<Animation> GraphicsSystem::AddAnimation(std::shared_ptr<Animation> animation) {
+    ResourceManager::getInstance().Add<Animation>(animation);
+    return animation;
+}
+
 std::shared_ptr<Mesh> GraphicsSystem::AddMesh(const std::string& name, std::shared_ptr<Mesh> mesh) {
     if (mesh)
         mesh->setName(name);
@@ -114,4 +120,8 @@ std::shared_ptr<Shader> GraphicsSystem::getShader(const std::string& name) {
 
 std::shared_ptr<Font> GraphicsSystem::getFont(const std::string& name) {
     return ResourceManager::getInstance().getResource<Font>(name);
+}
+
+std::shared_ptr<Animation> GraphicsSystem::getAnimation(const std::string& name) {
+    return ResourceManager::getInstance().getResource<Animation>(name);
 }

@@ -3,6 +3,7 @@
 
 #include "foundation/Log.h"
 #include "foundation/Parser.h"
+#include "graphics/Animation.h"
 #include "graphics/Font.h"
 #include "graphics/GraphicsFiles.h"
 #include "graphics/Program.h"
@@ -110,13 +111,14 @@ int GraphicsSystem::LoadAllTextues(const std::string& path, bool loadingFrames) 
         const std::function<void()>& perRecord = loadingFrames ? loadingFrame : noFrame;
         const int texturesCreated = static_cast<int>(
             ParseCollection<Texture>(textures, this, &GraphicsSystem::AddTexture, perRecord).size());
-        // Animations arrive with their own resource type.
-        const int animationsCreated = 0;
+        const int animationsCreated = static_cast<int>(
+            ParseCollection<Animation>(file["Animations"], this, &GraphicsSystem::AddAnimation, perRecord)
+                .size());
         ResourceManager& resources = ResourceManager::getInstance();
         log << "Textures loaded: " << texturesCreated << std::endl;
         log << "Total Textures in memory: " << resources.getResourceCount<Texture>() << std::endl;
         log << "Animations loaded: " << animationsCreated << std::endl;
-        log << "Total Animations in memory: " << 0 << std::endl;
+        log << "Total Animations in memory: " << resources.getResourceCount<Animation>() << std::endl;
         return texturesCreated;
     } catch (const std::exception& error) {
         LogTableFailure("WARNING GraphicsSystem::LoadAllTextues: ", error);

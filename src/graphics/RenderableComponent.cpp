@@ -2,6 +2,8 @@
 
 #include "engine/Engine.h"
 #include "foundation/Matrix3.h"
+#include "graphics/Animation.h"
+#include "graphics/AnimationComponent.h"
 #include "graphics/Camera.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/Mesh.h"
@@ -14,6 +16,7 @@
 #include "objects/ObjectHierarchyComponent.h"
 #include "objects/TransformComponent.h"
 
+#include <algorithm>
 #include <iomanip>
 
 namespace {
@@ -92,6 +95,7 @@ Json::Value RenderableComponent::Save() const {
 
 void RenderableComponent::Initialize() {
     const std::shared_ptr<Entity> owner = getOwner();
+    animationComponent = owner ? owner->GetComponent<AnimationComponent>() : nullptr;
     transformComponent = owner ? owner->GetComponent<TransformComponent>() : nullptr;
 }
 
@@ -112,7 +116,11 @@ void RenderableComponent::ReloadResources() {
         texture = GraphicsSystem::getTexture(texture_name.value);
 }
 
-void RenderableComponent::Update(const LogicUpdateEvent&) {}
+void RenderableComponent::Update(const LogicUpdateEvent& event) {
+    const std::shared_ptr<AnimationComponent> animation = animationComponent.lock();
+    if (animation && animation->isActive())
+        animation->Update(event);
+}
 
 void RenderableComponent::Draw(const Matrix3& view) {
     const std::shared_ptr<Mesh> heldMesh = mesh.lock();
@@ -141,8 +149,13 @@ void RenderableComponent::Draw(const Matrix3& view) {
 }
 
 void RenderableComponent::SetTextureTransform() {
-    static const Matrix3 identity;
-    Renderer::setUniform(Renderer::AnimMtx, identity);
+    Matrix3 cell;
+    if (const std::shared_ptr<AnimationComponent> animation = animationComponent.lock())
+        if (const std::shared_ptr<Animation> playing = animation->getCurrentAnimation())
+            // A frame left below 0 (backward play of an empty animation) shows the first cell.
+            cell.SetAnimationFrame(static_cast<unsigned>(std::max(animation->getCurrFrame(), 0)),
+                                   playing->getRows(), playing->getCols());
+    Renderer::setUniform(Renderer::AnimMtx, cell);
 }
 
 bool RenderableComponent::ReadEditable(const Json::Value& object) {

@@ -13,6 +13,7 @@
 #include <ostream>
 #include <string>
 
+class AnimationComponent;
 class Camera;
 class Mesh;
 class Program;
@@ -30,18 +31,19 @@ public:
     std::shared_ptr<IClonable> Clone() const override;
     void Load(const Json::Value& value) override;
     Json::Value Save() const override;
-    // Caches the owner's transform.
+    // Caches the owner's animation component and transform.
     void Initialize() override;
     // Joins the layer's list at its sorted place; nothing without a live layer.
     void Register() override;
     void Unregister() override;
     // Finds the layer and the texture again by name when they have gone.
     void ReloadResources() override;
-    // Advances nothing yet: animations arrive with their own component.
+    // Advances the cached animation component while it is active.
     void Update(const LogicUpdateEvent& event) override;
     // Nothing without a mesh or a transform, or off screen; V is the layer's view matrix.
     virtual void Draw(const Matrix3& view);
-    // The texture-coordinate matrix; the identity without an animation.
+    // The texture-coordinate matrix: the sheet cell of the animation's current frame, the
+    // identity without a current animation (active or not).
     virtual void SetTextureTransform();
     // Extra geometry of derived renderables, drawn after the mesh.
     virtual void PostDraw() {}
@@ -97,4 +99,5 @@ protected:
     std::weak_ptr<Program> program;
     std::weak_ptr<Texture> texture;
     std::weak_ptr<SpriteLayer> spriteLayer;
+    std::weak_ptr<AnimationComponent> animationComponent;
 };

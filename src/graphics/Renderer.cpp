@@ -23,7 +23,10 @@ const char* const kUniformNames[UniformCount] = {"proj_mtx",
                                                  "partial_texture_percentages",
                                                  "texture_u",
                                                  "texture_v",
-                                                 "use_x"};
+                                                 "use_x",
+                                                 "texture_u_start",
+                                                 "texture_v_start",
+                                                 "use_red"};
 
 State& state() {
     static State instance;

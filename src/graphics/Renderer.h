@@ -40,6 +40,9 @@ enum Uniform : int {
     TextureU,
     TextureV,
     UseX,
+    TextureUStart,
+    TextureVStart,
+    UseRed,
     UniformCount
 };
 using UniformLocations = std::array<int, UniformCount>;
@@ -78,6 +81,8 @@ std::shared_ptr<Texture> getTexture();
 // Binds a GL texture on the active unit and sets "has_texture" and "tex_1", bypassing the record
 // of the current texture.
 void BindTextureId(unsigned id);
+// Something bound another texture on unit 1 behind the renderer's back: the next request binds.
+void ForgetTexture();
 // Binds on unit 2 and sets "tex_2"; nothing is recorded, so it always binds.
 void setSecondTexture(const std::shared_ptr<Texture>& texture);
 // Binds the render texture's framebuffer, or the default one for null or an unloaded target,

@@ -37,7 +37,4 @@ struct State {
 
 State& state();
 
-// Something bound another texture on unit 1 behind the renderer's back: the next request binds.
-void ForgetTexture();
-
 } // namespace Renderer

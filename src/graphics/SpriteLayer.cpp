@@ -133,13 +133,23 @@ void SpriteLayer::Render(const LogicUpdateEvent& event) {
 void SpriteLayer::DrawRenderables(const LogicUpdateEvent& event) {
     const std::shared_ptr<Camera> held = getCamera();
     const Matrix3 view = held ? held->getViewMatrix() : Matrix3{};
-    // By index: an update may add renderables to this very list.
-    for (std::size_t i = 0; i < renderables.size(); ++i) {
+    // By index: an update (an animation's end callback) may add renderables to this very list or
+    // remove some from it.
+    for (std::size_t i = 0; i < renderables.size();) {
         // Held for the step: an update may also remove it.
         const std::shared_ptr<RenderableComponent> renderable = renderables[i];
         if (renderable->isActive())
             renderable->Update(event);
         if (renderable->visible.value)
             renderable->Draw(view);
+        if (i < renderables.size() && renderables[i] == renderable) {
+            ++i;
+            continue;
+        }
+        // The list moved under it: go on after it wherever it is now, or, when it left the list,
+        // with what took its place.
+        const auto now = std::find(renderables.begin(), renderables.end(), renderable);
+        if (now != renderables.end())
+            i = static_cast<std::size_t>(now - renderables.begin()) + 1;
     }
 }

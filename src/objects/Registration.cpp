@@ -1,4 +1,6 @@
 // The creator tables: every creatable class under its exact class name, in start-up order.
+#include "graphics/LightSpriteLayer.h"
+#include "graphics/PrettyCameraBehaviorCMP.h"
 #include "objects/Entity.h"
 #include "objects/EventComponent.h"
 #include "objects/Factory.h"
@@ -36,7 +38,9 @@ void Factory::RegisterCreators() {
 }
 
 void Factory::RegisterGameCreators() {
+    RegisterCreator<PrettyCameraBehaviorCMP>("PrettyCameraBehaviorCMP");
     RegisterCreator<BGSoundComponent>("BGSoundComponent");
+    RegisterCreator<LightSpriteLayer>("LightSpriteLayer");
     RegisterCreator<PlayerControlComponent>("PlayerControlComponent");
     RegisterCreator<LevelStartComponent>("LevelStartComponent");
     RegisterCreator<LevelDataStorageComponent>("LevelDataStorageComponent");

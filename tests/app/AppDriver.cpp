@@ -1,7 +1,9 @@
 #include "AppDriver.h"
 
 #include "app/Application.h"
+#include "app/EntryPoint.h"
 #include "foundation/Utils.h"
+#include "support/FakeClock.h"
 #include "support/LogCapture.h"
 
 #include <filesystem>
@@ -17,6 +19,27 @@ std::string ReadEngineLog() {
 
 FixtureFolder::FixtureFolder(const std::string& name)
     : WorkingFolder(std::filesystem::path(QUELLON_SOURCE_DIR) / "tests/app/fixtures" / name) {}
+
+bool RunSandboxFrames(const std::function<bool(const LogicUpdateEvent&)>& onFrame) {
+    WorkingFolder folder(QUELLON_SOURCE_DIR);
+    FakeClock clock;
+    clock.AdvanceOnEveryReading(4000);
+    Director director;
+    director.collectLog = false;
+    bool ended = false;
+    director.onFrame = [&](const std::string& state, const LogicUpdateEvent& event) {
+        Application& application = Application::getInstance();
+        if (state != "Level7") {
+            application.setState("Level7");
+            return;
+        }
+        if (!ended && !onFrame(event)) {
+            ended = true;
+            application.quit();
+        }
+    };
+    return RunGame("data\\load\\Application.json") == 0 && ended;
+}
 
 Director::Director() {
     name = "Director";

@@ -40,5 +40,10 @@ private:
     void OnFrame(const LogicUpdateEvent& event);
 };
 
+// Runs the real game on the bundled data into the sandbox ("Level7") on a fake clock and hands
+// each of its frames to `onFrame` until that answers false; then the game quits. False when the
+// game did not end cleanly or never reached that frame.
+bool RunSandboxFrames(const std::function<bool(const LogicUpdateEvent&)>& onFrame);
+
 // Runs states until one asks to quit (at most 20, so a test that forgets to quit ends).
 void RunUntilQuit(Application& application);

@@ -38,7 +38,6 @@ const MissingArchetype kMissingArchetypes[] = {
     {"DandelionSystem", "made at every level start; comes with the ambient life"},
     {"ScreenInsectSystem", "made at every level start; comes with the ambient life"},
     {"Menu_pause", "made at every level start; comes with the menus"},
-    {"SpriteText", "the FPS text, made at every level start; comes with rendering"},
 };
 
 std::vector<AllowedWarning> AllowedWarnings() {
@@ -46,9 +45,6 @@ std::vector<AllowedWarning> AllowedWarnings() {
         {"WARNING Application::LoadState: the \"LoadingScreen\" archetype gave no loading screen; loading "
          "without one.",
          "the missing loading screen, once per load"},
-        {"WARNING ParseCollection<class SpriteLayer>: Could not create an object",
-         "the layer file's \"ArrowMenuLayer\" and \"LightsLayer\" are a render-to-texture and a light layer, "
-         "which come with the level view"},
     };
     for (const MissingArchetype& missing : kMissingArchetypes) {
         const std::string name = missing.name;

@@ -1,15 +1,11 @@
 // The shipped sandbox's bodies, run by the real game on the bundled data: they fall, come to rest
 // on the block, the ledge, each other and the tile map's floor, and stop at its walls.
-#include "app/Application.h"
-#include "app/EntryPoint.h"
 #include "objects/Entity.h"
 #include "objects/Factory.h"
 #include "objects/TransformComponent.h"
 #include "physics/CollisionComponent.h"
 #include "physics/CollisionEvent.h"
 #include "physics/PhysicsComponent.h"
-#include "support/FakeClock.h"
-#include "support/WorkingFolder.h"
 
 #include "AppDriver.h"
 
@@ -21,7 +17,6 @@
 
 namespace {
 
-constexpr const char* kSandbox = "Level7";
 constexpr int kFrames = 240;
 
 std::shared_ptr<Entity> Named(const std::string& name) {
@@ -45,28 +40,14 @@ class SandboxBodiesTest : public ::testing::Test {
 protected:
     // Runs the game into the sandbox, calls `check` at its frame `kFrames`, then quits.
     void RunSandbox(const std::function<void()>& atStart, const std::function<void()>& check) {
-        WorkingFolder folder(QUELLON_SOURCE_DIR);
-        FakeClock clock;
-        clock.AdvanceOnEveryReading(4000);
-        Director director;
-        director.collectLog = false;
-        bool checked = false;
-        director.onFrame = [&](const std::string& state, const LogicUpdateEvent& event) {
-            Application& application = Application::getInstance();
-            if (state != kSandbox) {
-                application.setState(kSandbox);
-                return;
-            }
+        EXPECT_TRUE(RunSandboxFrames([&](const LogicUpdateEvent& event) {
             if (event.frame == 0)
                 atStart();
-            if (event.frame == kFrames) {
-                check();
-                checked = true;
-                application.quit();
-            }
-        };
-        EXPECT_EQ(RunGame("data\\load\\Application.json"), 0);
-        EXPECT_TRUE(checked);
+            if (event.frame < kFrames)
+                return true;
+            check();
+            return false;
+        }));
     }
 };
 

@@ -134,6 +134,14 @@ TEST_F(DataCheckTest, ReportsEveryFaultWithItsFileAndKey) {
                   [](Json::Value& a) { a["components"]["TransformComponent"].removeMember("scale"); });
          },
          {{"data/archetypes/SkyCamera.json", "components.TransformComponent.scale", "missing"}}},
+        {"an archetype playing an animation no table has",
+         [] {
+             Edit("data/archetypes/TorchFlame.json", [](Json::Value& a) {
+                 a["components"]["AnimationComponent"]["animations"][0][1] = "no_such_animation";
+             });
+         },
+         {{"data/archetypes/TorchFlame.json", "components.AnimationComponent.animations[0]",
+           "\"no_such_animation\" is no animation of its tables"}}},
         {"a scene object of an unknown archetype, with an id taken and no name",
          [&] {
              Edit(sandbox, [](Json::Value& scene) {

@@ -85,7 +85,7 @@ void WriteGame() {
         "TransformComponent": {"translation": [0, 0], "scale": [400, 400], "orientation": 0},
         "RenderableComponent": {"mesh": "Quad", "program": "Simple", "sprite_layer": "T_Layer",
                                 "texture": "T_green"}}})");
-    // The first state binds nothing of the archetypes: its objects name texture and layer.
+    // The archetype's texture is not in the first state's table: its object names its own.
     Write("First.json",
           R"({"objects": [{"archetype": "T_Sprite", "properties": {"CogPath": {"name": "a", "id": 1},
         "class RenderableComponent": {"texture_name": "T_red", "layer_name": "T_Layer"}}}]})");

@@ -126,7 +126,7 @@ TEST_F(SpriteLayerTest, TheFirstLayerFileStaysAndDuplicatesAreWarnedAbout) {
     const std::string first = WriteFile(
         "layers.json",
         "{\"SpriteLayers\": {\"SpriteLayer\": [{\"name\": \"B\", \"z_order\": 5, \"visible\": true}, "
-        "{\"name\": \"A\", \"z_order\": 1, \"visible\": true}], \"LightSpriteLayer\": [{}]}}");
+        "{\"name\": \"A\", \"z_order\": 1, \"visible\": true}], \"NoSuchLayer\": [{}]}}");
     graphics->LoadCamerasAndSpriteLayers(first);
     EXPECT_NE(LogText().find("WARNING ParseCollection<class SpriteLayer>: Could not create an object\n"),
               std::string::npos);

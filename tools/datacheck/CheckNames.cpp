@@ -1,12 +1,12 @@
-// Names: every texture, layer, sound, font and program that an archetype or a scene names is in
-// its table. Scenes see the textures of their own state's tables; archetypes, made in any state,
+// Names: every texture, layer, sound, font, program and animation that an archetype or a scene
+// names is in its table. Scenes see the textures of their own state's tables; archetypes, made in any state,
 // those of any table. A kind whose table does not exist yet is not checked.
 #include "DataCheck.h"
 
 namespace datacheck {
 namespace {
 
-enum class Kind { Texture, Layer, Sound, Font, Program };
+enum class Kind { Texture, Layer, Sound, Font, Program, Animation };
 
 // The keys that name a resource, in archetype sections and in scene overrides alike.
 const std::map<std::string, Kind> kNameKeys = {
@@ -27,6 +27,7 @@ const std::map<std::string, Kind> kNameKeys = {
     {"font_name", Kind::Font},
     {"program", Kind::Program},
     {"program_name", Kind::Program},
+    {"animations", Kind::Animation},
 };
 
 const char* KindName(Kind kind) {
@@ -41,6 +42,8 @@ const char* KindName(Kind kind) {
         return "font";
     case Kind::Program:
         return "program";
+    case Kind::Animation:
+        return "animation";
     }
     return "";
 }
@@ -61,6 +64,8 @@ struct Known {
             return tables.fonts ? &*tables.fonts : nullptr;
         case Kind::Program:
             return tables.programs ? &*tables.programs : nullptr;
+        case Kind::Animation:
+            return &tables.allAnimations;
         }
         return nullptr;
     }
@@ -71,8 +76,12 @@ void CheckReferences(DataSet& data, const std::string& file, const Json::Value& 
         const auto kind = kNameKeys.find(member);
         if (kind == kNameKeys.end())
             return;
-        // A sound list holds {"name", "volume"} records.
-        const Json::Value& named = kind->second == Kind::Sound && value.isObject() ? value["name"] : value;
+        // A sound list holds {"name", "volume"} records, an animation list [slot, resource] pairs.
+        if (kind->second == Kind::Animation && !(value.isArray() && value.size() == 2 && value[1].isString()))
+            return;
+        const Json::Value& named = kind->second == Kind::Sound && value.isObject() ? value["name"]
+                                   : kind->second == Kind::Animation          ? value[1]
+                                                                              : value;
         const std::set<std::string>* names = known.Of(kind->second);
         if (!names || !named.isString() || named.asString().empty())
             return;

@@ -123,8 +123,10 @@ void CheckTextureTable(DataSet& data, const std::string& path,
     // A sheet may use the main table's textures, which every state loads.
     paths.insert(main.begin(), main.end());
     const Json::Value& animations = (*table)["Animations"]["Animation"];
-    for (Json::ArrayIndex i = 0; i < animations.size() && animations.isArray(); ++i)
+    for (Json::ArrayIndex i = 0; i < animations.size() && animations.isArray(); ++i) {
         CheckAnimation(data, path, animations[i], Index("Animations.Animation", i), paths);
+        data.names.allAnimations.insert(animations[i]["name"].asString());
+    }
 }
 
 // A table of {"name", ...} records; nothing when the file does not exist yet.

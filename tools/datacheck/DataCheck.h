@@ -32,6 +32,8 @@ struct StateFiles {
 struct NameTables {
     std::set<std::string> allTextures;
     std::map<std::string, std::set<std::string>> texturesByTable;
+    // The "Animations" records of every texture table.
+    std::set<std::string> allAnimations;
     std::set<std::string> layers;
     std::optional<std::set<std::string>> sounds;
     std::optional<std::set<std::string>> fonts;

@@ -17,7 +17,7 @@ void PlayerControlComponent::DashEnter() {}
 void PlayerControlComponent::DashUpdate() {}
 void PlayerControlComponent::DashExit() {}
 
-float PlayerControlComponent::GetAimAngle() const {
+float PlayerControlComponent::GetAimAngle() {
     return aimAngle;
 }
 
@@ -40,7 +40,7 @@ std::shared_ptr<Entity> PlayerControlComponent::ShootArrow() {
     return nullptr;
 }
 
-bool PlayerControlComponent::HasEnoughMana() const {
+bool PlayerControlComponent::HasEnoughMana() {
     return false;
 }
 

@@ -4,11 +4,14 @@
 #include "app/AppStateChangeEvent.h"
 #include "app/ComponentLookup.h"
 #include "app/InputEvents.h"
+#include "foundation/CallBack.h"
 #include "foundation/JsonUtils.h"
 #include "foundation/Log.h"
 #include "foundation/events/ListenerHandler.h"
 #include "game/level/LevelEvents.h"
 #include "game/ui/PauseEvents.h"
+#include "graphics/AnimationComponent.h"
+#include "graphics/GraphicsSystem.h"
 #include "graphics/RenderableComponent.h"
 #include "objects/Entity.h"
 #include "objects/Factory.h"
@@ -132,9 +135,17 @@ void PlayerControlComponent::Initialize() {
         WarnMissing("no child \"player_arrow\"");
     else if (!FindComponentOfClass(arrow, "ArrowLogicComponent"))
         WarnMissing("a \"player_arrow\" without ArrowLogicComponent");
-    // The end-of-animation callbacks join with the animations.
-    if (!FindComponentOfClass(owner, "AnimationComponent"))
+    if (const auto body = owner->GetComponent<AnimationComponent>()) {
+        body->AddCallBack("Idle_Aim", MakeMemberCallBack<PlayerControlComponent>(this, &PlayerControlComponent::OnIdleAimEnd));
+        body->AddCallBack("Die_Front",
+                          MakeMemberCallBack<PlayerControlComponent>(this, &PlayerControlComponent::SpawnDeathExplosion));
+        body->AddCallBack("Die_Back",
+                          MakeMemberCallBack<PlayerControlComponent>(this, &PlayerControlComponent::SpawnDeathExplosion));
+        body->AddCallBack("Land", MakeMemberCallBack<PlayerControlComponent>(this, &PlayerControlComponent::OnLandEnd));
+        animation = body;
+    } else {
         WarnMissing("no AnimationComponent");
+    }
     physics = owner->GetComponent<PhysicsComponent>();
     if (physics.expired())
         WarnMissing("no PhysicsComponent");
@@ -147,7 +158,9 @@ void PlayerControlComponent::Initialize() {
 }
 
 void PlayerControlComponent::ReloadResources() {
-    // The arrows' glow textures come with the arrows.
+    for (auto& [arrow, entry] : arrowTable)
+        entry.glowTexture = GraphicsSystem::getTexture(entry.glowTextureName);
+    glowTextures.ReloadTextures();
 }
 
 void PlayerControlComponent::BindCollisionHandlers() {

@@ -11,6 +11,8 @@
 #include "foundation/Transform.h"
 #include "foundation/Vector2.h"
 #include "game/player/AimOrientationSteps.h"
+#include "graphics/PlayerAim.h"
+#include "graphics/TextureCollection.h"
 #include "objects/StateMachineComponent.h"
 
 #include <map>
@@ -39,7 +41,7 @@ class Texture;
 class TileMapComponent;
 class TransformComponent;
 
-class PlayerControlComponent : public StateMachineComponent {
+class PlayerControlComponent : public StateMachineComponent, public IPlayerAim {
 public:
     // An object whose touch kills: by name, and whether the touch destroys it too.
     class Hazard : public IPersistable {
@@ -151,6 +153,8 @@ public:
     void SetFacingRight(bool facingRight);
     void UpdateCooldowns();
     void PlayAnimation(const std::string& name, bool loop);
+    // Whether the body's animation is that one.
+    bool IsAnimation(const std::string& name) const;
     void ReturnToPreviousState(const char* fallback);
     void SetHidden(bool hidden);
     // The whole-body sprite or its parts, never both.
@@ -158,13 +162,13 @@ public:
     void SetLightVisible(bool visible);
 
     // The bow.
-    float GetAimAngle() const;
+    float GetAimAngle() override;
     float ApplyDeadAngles(float radians) const;
     bool UpdateAiming();
     Vector2 GetArrowSpawnPoint() const;
     void ApplyAimOrientation(float radians);
     std::shared_ptr<Entity> ShootArrow();
-    bool HasEnoughMana() const;
+    bool HasEnoughMana() override;
     bool CanShoot() const;
     bool IsDashArrowSelected() const;
     bool IsPlainArrowUnlocked() const;
@@ -191,8 +195,8 @@ public:
     void OnIdleAimEnd();
     void OnLandEnd();
 
-    // Whether the camera should frame the aim.
-    bool IsAiming() const { return IsCurrentState("Aim"); }
+    // The camera frames the aim while the state "Aim" runs.
+    bool IsAiming() const override { return IsCurrentState("Aim"); }
 
     bool alive = true;
     bool dashing = false;
@@ -264,6 +268,7 @@ public:
     AimFeedback aimFeedback;
     PossessMarker possessMarker;
     AimOrientationSteps orientationSteps;
+    TextureCollection glowTextures;
     unsigned bullseyesTaken = 0;
     unsigned levelBullseyeTotal = 0;
     std::vector<unsigned> takenBullseyeIds;

@@ -2,6 +2,7 @@
 // right and jump input, horizontal speed, facing, cooldowns, hiding and the body parts.
 #include "app/Input.h"
 #include "game/player/PlayerControlComponent.h"
+#include "graphics/AnimationComponent.h"
 #include "graphics/RenderableComponent.h"
 #include "objects/Entity.h"
 #include "objects/ObjectHierarchyComponent.h"
@@ -156,8 +157,15 @@ void PlayerControlComponent::UpdateCooldowns() {
             collider->collisionTransform.get().scale = colliderRestScale;
 }
 
-void PlayerControlComponent::PlayAnimation(const std::string&, bool) {
-    // The sheets and their glows come with the animations.
+void PlayerControlComponent::PlayAnimation(const std::string& name, bool loop) {
+    // The glow of the new sheet follows with the glow renderable.
+    if (const auto body = animation.lock())
+        body->ChangeAnimation(name, loop, true);
+}
+
+bool PlayerControlComponent::IsAnimation(const std::string& name) const {
+    const auto body = animation.lock();
+    return body && body->currentAnimation == name;
 }
 
 void PlayerControlComponent::ReturnToPreviousState(const char* fallback) {

@@ -77,7 +77,8 @@ void PlayerControlComponent::MoveEnter() {
             platform::ResumeChannel(voice->channel);
         }
     }
-    PlayAnimation("Run", true);
+    if (!IsAnimation("Run"))
+        PlayAnimation("Run", true);
     if (const auto body = physics.lock())
         body->velocity.y = 0.0f;
     if (jumpColliderCooldown.stopped || !jumpColliderCooldown.ready) {
@@ -93,7 +94,8 @@ void PlayerControlComponent::MoveUpdate() {
     UpdateHorizontalMovement();
     UpdatePossession();
     TryJump();
-    PlayAnimation("Run", true);
+    if (!IsAnimation("Run"))
+        PlayAnimation("Run", true);
     if (UpdateAiming())
         ChangeState("Aim");
 }

@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/Input.h"
 #include "game/player/PlayerControlComponent.h"
+#include "graphics/AnimationComponent.h"
 #include "graphics/RenderEvents.h"
 #include "objects/Entity.h"
 #include "objects/Factory.h"
@@ -86,6 +87,8 @@ void PlayerDriver::OnRendered(const PostRenderEvent&) {
     if (const auto player = Player()) {
         record.position = player->GetComponent<TransformComponent>()->transform.get().translation;
         record.velocity = player->GetComponent<PhysicsComponent>()->velocity;
+        if (const auto body = player->GetComponent<AnimationComponent>())
+            record.animation = body->currentAnimation;
         const auto sounds = player->GetComponent<SoundComponent>();
         const auto voice = sounds ? sounds->getVoice("walk") : nullptr;
         record.walkPlaying = voice && sounds->Owns(*voice) && voice->IsPlaying();

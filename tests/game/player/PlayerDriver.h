@@ -26,6 +26,7 @@ struct PlayerFrame {
     std::string state;
     Vector2 position;
     Vector2 velocity;
+    std::string animation;
     bool walkPlaying = false;
     // The player's sounds started on a new channel since the last record.
     std::vector<std::string> started;

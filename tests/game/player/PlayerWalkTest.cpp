@@ -114,6 +114,17 @@ TEST(PlayerWalkTest, AJumpStartsAtItsHeightsSpeedAndLandsWithDustAndAThud) {
     // The script sees "Idle" a frame after the landing frame.
     EXPECT_TRUE(driver.At(landed - 1).Started("Landing"));
     EXPECT_TRUE(driver.At(22).Started("jump"));
+    EXPECT_EQ(driver.At(22).animation, "Jump");
+    // The landing plays "Land"; its end goes back to the breathing loop.
+    EXPECT_EQ(driver.At(landed - 1).animation, "Land");
+    const int idleAgain = [&] {
+        for (const PlayerFrame& record : driver.frames)
+            if (record.frame >= landed && record.animation == "Idle")
+                return record.frame;
+        return -1;
+    }();
+    EXPECT_GT(idleAgain, landed);
+    EXPECT_LT(idleAgain, landed + 20) << "\"Land\" lasts 0.24 s";
 }
 
 } // namespace

@@ -77,6 +77,10 @@ void PlayerDriver::OnFrame(const LogicUpdateEvent& event) {
 }
 
 void PlayerDriver::OnRendered(const PostRenderEvent&) {
+    // Also here: the frame step writes the buffer to the log file after some frames (the first
+    // among them), and the states' lines come before the drawing.
+    log += LogText();
+    ClearLog();
     PlayerFrame record;
     record.frame = frame;
     record.gameState = Application::getInstance().getCurrentStateName();
@@ -133,6 +137,10 @@ void PlayerDriver::Place(const Vector2& position, const char* state) {
     const auto control = Control();
     control->hasControl = true;
     control->ChangeState(state);
+}
+
+void PlayerDriver::Delay(double seconds) {
+    Now() += static_cast<std::uint64_t>(seconds * kTicksPerSecond);
 }
 
 void PlayerDriver::Quit() {

@@ -57,6 +57,8 @@ public:
     // Puts the hero at the point, at rest, in the state, in control.
     static void Place(const Vector2& position, const char* state = "Idle");
     static void Quit();
+    // Makes the current frame last that much longer than 1/60 s.
+    static void Delay(double seconds);
 
     // The record of the frame; the last record when the frame was not reached.
     const PlayerFrame& At(int frame) const;

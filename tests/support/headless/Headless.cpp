@@ -23,6 +23,9 @@ struct KeepGlLibrariesMapped {
 void UseHeadlessDrivers(bool overwrite) {
     setenv("SDL_VIDEODRIVER", "offscreen", overwrite ? 1 : 0);
     setenv("SDL_AUDIODRIVER", "dummy", overwrite ? 1 : 0);
+    // llvmpipe's rasteriser threads: tests draw small frames, many processes run at once, and
+    // LeakSanitizer's exit-time check can crash while those threads are torn down.
+    setenv("LP_NUM_THREADS", "0", 0);
 }
 
 std::string MakeTemporaryFolder(const std::string& prefix) {

@@ -14,6 +14,7 @@
 #include "graphics/Renderer.h"
 #include "graphics/Shader.h"
 #include "graphics/SpriteLayer.h"
+#include "graphics/TailRenderableComponent.h"
 #include "objects/Factory.h"
 #include "objects/ResourceManager.h"
 #include "platform/Window.h"
@@ -61,6 +62,7 @@ void GraphicsSystem::RegisterCreators() {
     Factory::RegisterCreator<Camera>("Camera");
     Factory::RegisterCreator<SpriteLayer>("SpriteLayer");
     Factory::RegisterCreator<RenderableComponent>("RenderableComponent");
+    Factory::RegisterCreator<TailRenderableComponent>("TailRenderableComponent");
 }
 
 bool GraphicsSystem::Init() {

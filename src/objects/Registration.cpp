@@ -1,4 +1,7 @@
 // The creator tables: every creatable class under its exact class name, in start-up order.
+#include "graphics/FadingComponent.h"
+#include "graphics/GlowLightComponent.h"
+#include "graphics/GlowRenderableComponent.h"
 #include "objects/Entity.h"
 #include "objects/EventComponent.h"
 #include "objects/Factory.h"
@@ -31,4 +34,7 @@ void Factory::RegisterCreators() {
 
 void Factory::RegisterGameCreators() {
     RegisterCreator<BGSoundComponent>("BGSoundComponent");
+    RegisterCreator<GlowRenderableComponent>("GlowRenderableComponent");
+    RegisterCreator<GlowLightComponent>("GlowLightComponent");
+    RegisterCreator<FadingComponent>("FadingComponent");
 }

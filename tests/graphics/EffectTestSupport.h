@@ -6,7 +6,6 @@
 #include "foundation/events/LogicUpdateEvent.h"
 #include "objects/StateMachineSystem.h"
 
-#include <functional>
 #include <string>
 
 class EffectTest : public SpriteTest {
@@ -15,24 +14,6 @@ protected:
         SpriteTest::SetUp();
         Engine::RegisterSystem<StateMachineSystem>();
         layer = AddLayer("T_Layer", 0);
-    }
-
-    // As MakeEntity, with a step between the copy's owner binding and its initialisation (where
-    // a scene resolves its references).
-    static std::shared_ptr<Entity> MakeEntityWith(const std::string& name, const std::string& components,
-                                                  const std::function<void(Entity&)>& beforeInitialize) {
-        auto prototype = std::make_shared<Entity>();
-        prototype->setSelf(prototype);
-        Json::Value file(Json::objectValue);
-        file["Entity"]["name"] = name;
-        file["components"] = ParseJsonText(components);
-        prototype->Load(file);
-        prototype->ReloadResources();
-        std::shared_ptr<Entity> entity = prototype->CloneEntity();
-        entity->SetComponentsOwner();
-        beforeInitialize(*entity);
-        entity->RegisterAndInitialize();
-        return entity;
     }
 
     // A brought-live copy of a live entity, as a second object of one archetype would be.

@@ -38,16 +38,16 @@ protected:
     // A light sprite with its tracker, pointed at the tracked object before it initialises.
     std::shared_ptr<Entity> MakeLight(const std::shared_ptr<Entity>& tracked, const std::string& lightKeys,
                                       int alpha = 255) {
-        return MakeEntityWith("light",
-                              "{\"TransformComponent\": " + TransformJson({0, 0}, {256, 256}) +
-                                  ", \"RenderableComponent\": {\"mesh\": \"Circular_Light\", \"program\": "
-                                  "\"Simple\", \"sprite_layer\": \"T_Layer\", \"blend_mode\": 1, \"color\": "
-                                  "{\"a\": " +
-                                  std::to_string(alpha) + "}}, \"GlowLightComponent\": {" + lightKeys + "}}",
-                              [&](Entity& light) {
-                                  if (tracked)
-                                      light.GetComponent<GlowLightComponent>()->setObjectToTrack(tracked);
-                              });
+        return MakeEntity("light",
+                          "{\"TransformComponent\": " + TransformJson({0, 0}, {256, 256}) +
+                              ", \"RenderableComponent\": {\"mesh\": \"Circular_Light\", \"program\": "
+                              "\"Simple\", \"sprite_layer\": \"T_Layer\", \"blend_mode\": 1, \"color\": "
+                              "{\"a\": " +
+                              std::to_string(alpha) + "}}, \"GlowLightComponent\": {" + lightKeys + "}}",
+                          [&](Entity& light) {
+                              if (tracked)
+                                  light.GetComponent<GlowLightComponent>()->setObjectToTrack(tracked);
+                          });
     }
 
     static int LightAlphaAfterAFrame(const std::shared_ptr<Entity>& light) {

@@ -110,8 +110,12 @@ void GlowRenderableComponent::Draw(const Matrix3& view) {
         SetTextureTransform();
     else
         UploadIdentityCell();
-    if (!glow_in_front)
+    if (!glow_in_front) {
         GlowPass(*held);
+        // The glow may have shown its whole texture: an animated sprite shows its own cell again.
+        if (render_as_anim)
+            SetTextureTransform();
+    }
     const Color& c = color.value;
     Renderer::setUniform(Renderer::ObjColor, c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
     Renderer::setBlendMode(blendMode);

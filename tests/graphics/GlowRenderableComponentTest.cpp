@@ -23,6 +23,17 @@ public:
     }
 };
 
+// A glow whose sprite is an animation standing on that same cell.
+class CellGlow : public GlowRenderableComponent {
+public:
+    std::shared_ptr<IClonable> Clone() const override { return CloneOf(*this); }
+    void SetTextureTransform() override {
+        Matrix3 cell;
+        cell.SetAnimationFrame(0, 2, 2);
+        Renderer::setUniform(Renderer::AnimMtx, cell);
+    }
+};
+
 class GlowTest : public EffectTest {
 protected:
     static std::string GlowComponents(const Vector2& position, const std::string& glowKeys,
@@ -66,6 +77,17 @@ protected:
                 sequence.push_back("draw");
         }
         return sequence;
+    }
+
+    // The four-quadrant test card as "T_card".
+    static void AddCard() {
+        WriteQuadrantPng(Folder() + "card.png", 8);
+        Json::Value record(Json::arrayValue);
+        record.append("T_card");
+        record.append(Folder() + "card.png");
+        auto card = std::make_shared<Texture>();
+        card->Load(record);
+        ResourceManager::getInstance().Add<Texture>(card);
     }
 
     std::shared_ptr<Texture> red;
@@ -207,13 +229,7 @@ TEST_F(GlowTest, TheGlowShowsOverItsSpriteWithTheCurvesAlpha) {
 
 TEST_F(GlowTest, AGlowSpriteWithoutAnimationAfterASheetCellShowsItsWholeTexture) {
     Factory::RegisterCreator<CellRenderable>("CellRenderable");
-    WriteQuadrantPng(Folder() + "card.png", 8);
-    Json::Value record(Json::arrayValue);
-    record.append("T_card");
-    record.append(Folder() + "card.png");
-    auto card = std::make_shared<Texture>();
-    card->Load(record);
-    ResourceManager::getInstance().Add<Texture>(card);
+    AddCard();
     kept.push_back(MakeEntity(
         "sheet", "{\"TransformComponent\": " + TransformJson({-300, 0}, {100, 100}) +
                      ", \"CellRenderable\": {\"mesh\": \"Quad\", \"program\": \"Simple\", \"sprite_layer\": "
@@ -227,6 +243,21 @@ TEST_F(GlowTest, AGlowSpriteWithoutAnimationAfterASheetCellShowsItsWholeTexture)
     EXPECT_EQ(At(20, 20), (Rgba{0, 255, 0, 255}));
     EXPECT_EQ(At(-20, -20), (Rgba{0, 0, 255, 255}));
     EXPECT_EQ(At(20, -20), (Rgba{255, 255, 255, 255}));
+}
+
+TEST_F(GlowTest, AnAnimatedSpriteKeepsItsCellWhenItsGlowIsDrawnFirst) {
+    Factory::RegisterCreator<CellGlow>("CellGlow");
+    AddCard();
+    AddTexture("T_clear", {0, 0, 0, 0});
+    kept.push_back(
+        MakeEntity("sheet", "{\"TransformComponent\": " + TransformJson({0, 0}, {100, 100}) +
+                                ", \"CellGlow\": {\"RenderableComponent\": {\"mesh\": \"Quad\", "
+                                "\"program\": \"Simple\", \"sprite_layer\": \"T_Layer\", \"texture\": "
+                                "\"T_card\"}, \"glow_texture\": \"T_clear\", \"render_as_anim\": true, "
+                                "\"glow_in_front\": false}}"));
+    RenderFrame();
+    for (const Vector2& corner : {Vector2(-20, 20), Vector2(20, 20), Vector2(-20, -20), Vector2(20, -20)})
+        EXPECT_EQ(At(corner.x, corner.y), (Rgba{255, 0, 0, 255})) << "the top-left cell everywhere";
 }
 
 } // namespace

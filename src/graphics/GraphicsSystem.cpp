@@ -18,6 +18,7 @@
 #include "graphics/Shader.h"
 #include "graphics/SpriteLayer.h"
 #include "graphics/SpriteTextComponent.h"
+#include "graphics/TailRenderableComponent.h"
 #include "objects/Factory.h"
 #include "objects/ResourceManager.h"
 #include "platform/Window.h"
@@ -69,6 +70,7 @@ void GraphicsSystem::RegisterCreators() {
     Factory::RegisterCreator<Animation>("Animation");
     Factory::RegisterCreator<AnimationComponent>("AnimationComponent");
     Factory::RegisterCreator<SpriteTextComponent>("SpriteTextComponent");
+    Factory::RegisterCreator<TailRenderableComponent>("TailRenderableComponent");
 }
 
 bool GraphicsSystem::Init() {

@@ -1,6 +1,9 @@
 // The creator tables: every creatable class under its exact class name, in start-up order.
 #include "graphics/LightSpriteLayer.h"
 #include "graphics/PrettyCameraBehaviorCMP.h"
+#include "graphics/FadingComponent.h"
+#include "graphics/GlowLightComponent.h"
+#include "graphics/GlowRenderableComponent.h"
 #include "objects/Entity.h"
 #include "objects/EventComponent.h"
 #include "objects/Factory.h"
@@ -35,4 +38,7 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<PrettyCameraBehaviorCMP>("PrettyCameraBehaviorCMP");
     RegisterCreator<BGSoundComponent>("BGSoundComponent");
     RegisterCreator<LightSpriteLayer>("LightSpriteLayer");
+    RegisterCreator<GlowRenderableComponent>("GlowRenderableComponent");
+    RegisterCreator<GlowLightComponent>("GlowLightComponent");
+    RegisterCreator<FadingComponent>("FadingComponent");
 }

@@ -12,6 +12,7 @@ enum class Kind { Texture, Layer, Sound, Font, Program, Animation };
 const std::map<std::string, Kind> kNameKeys = {
     {"texture", Kind::Texture},
     {"texture_name", Kind::Texture},
+    {"glow_texture", Kind::Texture},
     {"textures", Kind::Texture},
     {"highlight_texture", Kind::Texture},
     {"unhighlight_texture", Kind::Texture},

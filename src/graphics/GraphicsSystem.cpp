@@ -3,11 +3,14 @@
 #include "foundation/Log.h"
 #include "foundation/events/EventDispatcher.h"
 #include "graphics/Camera.h"
+#include "graphics/CircularParticleEmitter.h"
 #include "graphics/Font.h"
 #include "graphics/GL.h"
 #include "graphics/Letterbox.h"
 #include "graphics/Mesh.h"
+#include "graphics/ParticleSystemComponent.h"
 #include "graphics/Program.h"
+#include "graphics/RectangularParticleEmitter.h"
 #include "graphics/RenderEvents.h"
 #include "graphics/RenderTexture.h"
 #include "graphics/RenderableComponent.h"
@@ -61,6 +64,10 @@ void GraphicsSystem::RegisterCreators() {
     Factory::RegisterCreator<Camera>("Camera");
     Factory::RegisterCreator<SpriteLayer>("SpriteLayer");
     Factory::RegisterCreator<RenderableComponent>("RenderableComponent");
+    Factory::RegisterCreator<ParticleEmitter>("ParticleEmitter");
+    Factory::RegisterCreator<CircularParticleEmitter>("CircularParticleEmitter");
+    Factory::RegisterCreator<RectangularParticleEmitter>("RectangularParticleEmitter");
+    Factory::RegisterCreator<ParticleSystemComponent>("ParticleSystemComponent");
 }
 
 bool GraphicsSystem::Init() {

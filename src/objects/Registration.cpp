@@ -1,4 +1,5 @@
 // The creator tables: every creatable class under its exact class name, in start-up order.
+#include "graphics/ParticleEditableComponent.h"
 #include "objects/Entity.h"
 #include "objects/EventComponent.h"
 #include "objects/Factory.h"
@@ -31,4 +32,5 @@ void Factory::RegisterCreators() {
 
 void Factory::RegisterGameCreators() {
     RegisterCreator<BGSoundComponent>("BGSoundComponent");
+    RegisterCreator<ParticleEditableComponent>("ParticleEditableComponent");
 }

@@ -35,8 +35,7 @@ ParticleEmitter::Particle* CircularParticleEmitter::EmitParticle() {
     if (go_to_center) {
         // World particles carry world positions, so their centre is the emitter's own point
         // moved by its transform; local ones circle the transform's translation itself.
-        const Vector2 centre =
-            emit_in_world ? getPosition() + transform.translation : transform.translation;
+        const Vector2 centre = emit_in_world ? getPosition() + transform.translation : transform.translation;
         const Vector2 toCentre = centre - particle->transform.translation;
         const float degrees =
             static_cast<float>(std::atan2(static_cast<double>(toCentre.y), static_cast<double>(toCentre.x))) *

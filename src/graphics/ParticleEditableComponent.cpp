@@ -78,18 +78,17 @@ void ParticleEditableComponent::Apply(ParticleEmitter& emitter) const {
     CopyIfSet(rotation_start_max, emitter.rotation_speed_start.max);
     CopyIfSet(rotation_end_min, emitter.rotation_speed_end.min);
     CopyIfSet(rotation_end_max, emitter.rotation_speed_end.max);
-    if (color_start_min.set)
-        emitter.setColorStartMin(color_start_min.property.value);
-    if (color_start_max.set)
-        emitter.setColorStartMax(color_start_max.property.value);
-    if (color_mid_min.set)
-        emitter.setColorMidMin(color_mid_min.property.value);
-    if (color_mid_max.set)
-        emitter.setColorMidMax(color_mid_max.property.value);
-    if (color_end_min.set)
-        emitter.setColorEndMin(color_end_min.property.value);
-    if (color_end_max.set)
-        emitter.setColorEndMax(color_end_max.property.value);
+    const auto setColor = [&emitter](const Editable<Color>& editable,
+                                     void (ParticleEmitter::*setter)(const Color&)) {
+        if (editable.set)
+            (emitter.*setter)(editable.property.value);
+    };
+    setColor(color_start_min, &ParticleEmitter::setColorStartMin);
+    setColor(color_start_max, &ParticleEmitter::setColorStartMax);
+    setColor(color_mid_min, &ParticleEmitter::setColorMidMin);
+    setColor(color_mid_max, &ParticleEmitter::setColorMidMax);
+    setColor(color_end_min, &ParticleEmitter::setColorEndMin);
+    setColor(color_end_max, &ParticleEmitter::setColorEndMax);
 }
 
 void ParticleEditableComponent::Initialize() {

@@ -28,7 +28,8 @@ std::shared_ptr<IClonable> ParticleEmitter::Clone() const {
     return std::make_shared<ParticleEmitter>(*this);
 }
 
-std::shared_ptr<ParticleEmitter> ParticleEmitter::CloneEmitter(const std::shared_ptr<ParticleEmitter>& emitter) {
+std::shared_ptr<ParticleEmitter>
+ParticleEmitter::CloneEmitter(const std::shared_ptr<ParticleEmitter>& emitter) {
     return emitter ? std::dynamic_pointer_cast<ParticleEmitter>(emitter->Clone()) : nullptr;
 }
 

@@ -56,10 +56,11 @@ void ParticleSystemComponent::Load(const Json::Value& value) {
     if (!records.isObject())
         return;
     for (const std::string& key : records.getMemberNames()) {
-        std::shared_ptr<ParticleEmitter> emitter = Factory::CreateObject<ParticleEmitter>(EmitterClassName(key));
+        std::shared_ptr<ParticleEmitter> emitter =
+            Factory::CreateObject<ParticleEmitter>(EmitterClassName(key));
         if (!emitter) {
-            GetLogStream() << "WARNING ParticleSystemComponent::Load: " << "Could not create a " << key
-                           << std::endl;
+            GetLogStream() << "WARNING ParticleSystemComponent::Load: "
+                           << "Could not create a " << key << std::endl;
             continue;
         }
         emitter->Load(records[key]);

@@ -50,9 +50,9 @@ ParticleEmitter::Particle* RectangularParticleEmitter::EmitParticle() {
                    b;
     } else {
         // Left or right of it, anywhere up the outer one.
-        offset.x =
-            (RandomValue() / (32767.0f / (outerWidth / 2.0f - square_width.min / 2.0f)) + square_width.min / 2.0f) *
-            a;
+        offset.x = (RandomValue() / (32767.0f / (outerWidth / 2.0f - square_width.min / 2.0f)) +
+                    square_width.min / 2.0f) *
+                   a;
         offset.y = RandomValue() / (32767.0f / outerHeight) - outerHeight / 2.0f;
     }
     Matrix3 turn;

@@ -131,7 +131,8 @@ TEST_F(DataCheckTest, ReportsEveryFaultWithItsFileAndKey) {
         {"an emitter texture no table has",
          [] {
              Edit("data/archetypes/SandboxBurst.json", [](Json::Value& a) {
-                 a["components"]["ParticleSystemComponent"]["emitters"]["ParticleEmitter"]["g_texture"] = "no_dot";
+                 a["components"]["ParticleSystemComponent"]["emitters"]["ParticleEmitter"]["g_texture"] =
+                     "no_dot";
              });
          },
          {{"data/archetypes/SandboxBurst.json",

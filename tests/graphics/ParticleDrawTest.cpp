@@ -19,7 +19,8 @@ public:
             real.BufferData(target, size, data, usage);
         };
         gl.VertexAttribDivisor = [](GLuint location, GLuint divisor) {
-            calls.push_back("VertexAttribDivisor " + std::to_string(location) + " " + std::to_string(divisor));
+            calls.push_back("VertexAttribDivisor " + std::to_string(location) + " " +
+                            std::to_string(divisor));
             real.VertexAttribDivisor(location, divisor);
         };
         gl.DisableVertexAttribArray = [](GLuint location) {
@@ -27,8 +28,8 @@ public:
             real.DisableVertexAttribArray(location);
         };
         gl.DrawArraysInstanced = [](GLenum mode, GLint first, GLsizei count, GLsizei instances) {
-            calls.push_back("DrawArraysInstanced " + std::to_string(mode) + " " + std::to_string(first) + " " +
-                            std::to_string(count) + " " + std::to_string(instances));
+            calls.push_back("DrawArraysInstanced " + std::to_string(mode) + " " + std::to_string(first) +
+                            " " + std::to_string(count) + " " + std::to_string(instances));
             real.DrawArraysInstanced(mode, first, count, instances);
         };
     }
@@ -55,8 +56,8 @@ TEST_F(ParticleDrawTest, FourHundredAndFiftyParticlesDrawInTwoInstancedCallsAndT
     EXPECT_EQ(GLRecorder::Calls("DrawArraysInstanced"),
               (std::vector<std::string>{"DrawArraysInstanced 4 0 6 400", "DrawArraysInstanced 4 0 6 50"}));
     EXPECT_EQ(GLRecorder::Calls("BufferData"),
-              (std::vector<std::string>{"BufferData 6400", "BufferData 1600", "BufferData 6400", "BufferData 6400",
-                                        "BufferData 1600", "BufferData 6400"}))
+              (std::vector<std::string>{"BufferData 6400", "BufferData 1600", "BufferData 6400",
+                                        "BufferData 6400", "BufferData 1600", "BufferData 6400"}))
         << "each buffer refilled whole for every batch";
     const std::vector<std::string> divisors = GLRecorder::Calls("VertexAttribDivisor");
     ASSERT_EQ(divisors.size(), 6u);
@@ -73,7 +74,8 @@ TEST_F(ParticleDrawTest, FourHundredAndFiftyParticlesDrawInTwoInstancedCallsAndT
               "BindVertexArray " + std::to_string(quad->getVertexArray()))
         << "the sprite's quad is bound again";
     EXPECT_EQ(Renderer::getCurrentMesh(), quad.get());
-    EXPECT_EQ(GLRecorder::Calls("DisableVertexAttribArray"), (std::vector<std::string>{"DisableVertexAttribArray 3"}));
+    EXPECT_EQ(GLRecorder::Calls("DisableVertexAttribArray"),
+              (std::vector<std::string>{"DisableVertexAttribArray 3"}));
     EXPECT_EQ(emitter->getPool().getLiveCount(), 450u);
 }
 

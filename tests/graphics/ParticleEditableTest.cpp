@@ -1,8 +1,8 @@
 #include "graphics/ParticleEditableComponent.h"
 
 #include "ParticleTestSupport.h"
-#include "graphics/ParticleSystemComponent.h"
 #include "foundation/events/LogicUpdateEvent.h"
+#include "graphics/ParticleSystemComponent.h"
 #include "platform/Random.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +38,8 @@ protected:
 
     static std::string WithSystem(const std::string& emitters) {
         return "{\"TransformComponent\": " + TransformJson({40, 50}, {1, 1}) +
-               ", \"ParticleEditableComponent\": {}, \"ParticleSystemComponent\": {\"RenderableComponent\": {}, "
+               ", \"ParticleEditableComponent\": {}, \"ParticleSystemComponent\": {\"RenderableComponent\": "
+               "{}, "
                "\"emitters\": {" +
                emitters + "}}}";
     }
@@ -49,12 +50,13 @@ TEST_F(ParticleEditableTest, OnlyTheGivenValuesChangeAndTheComponentLeavesTheEnt
         "\"ParticleEmitter\": " +
         EmitterJson(Range("velocity_start", 1, 2) + Range("velocity_end", 3, 4) + Range("lifetime", 5, 6) +
                     Range("emit_rate_per_second", 7, 8) + ColorRange("color_start", ColorJson(1, 2, 3, 4)) +
-                    ColorRange("color_end", ColorJson(5, 6, 7, 8)) + ColorRange("color_mid", ColorJson(9, 9, 9)) +
-                    Range("rotation_speed_start", 11, 12) + Range("first_rotation", 13, 14));
-    const auto entity = MakePlaced(WithSystem(emitter), "{\"velocity_start_min\": 50, \"velocity_start_max\": 80, "
-                                                        "\"color_mid_max\": " +
-                                                            ColorJson(255, 0, 0) +
-                                                            ", \"rotation_start_max\": 20}");
+                    ColorRange("color_end", ColorJson(5, 6, 7, 8)) +
+                    ColorRange("color_mid", ColorJson(9, 9, 9)) + Range("rotation_speed_start", 11, 12) +
+                    Range("first_rotation", 13, 14));
+    const auto entity =
+        MakePlaced(WithSystem(emitter), "{\"velocity_start_min\": 50, \"velocity_start_max\": 80, "
+                                        "\"color_mid_max\": " +
+                                            ColorJson(255, 0, 0) + ", \"rotation_start_max\": 20}");
     const std::shared_ptr<ParticleEmitter> edited =
         entity->GetComponent<ParticleSystemComponent>()->getFirstEmitter();
     EXPECT_FLOAT_EQ(edited->velocity_start.min, 50.0f);

@@ -20,9 +20,8 @@ protected:
 };
 
 TEST_F(ParticleEmitterTest, ALongFrameEmitsOneParticlePerWholeIntervalAndACountedEmitterStopsAtItsCount) {
-    auto emitter = LoadEmitter(Range("particles_to_emit", 10, 10) +
-                                                      Range("emit_rate_per_second", 100, 100) +
-                                                      Range("lifetime", 5, 5));
+    auto emitter = LoadEmitter(Range("particles_to_emit", 10, 10) + Range("emit_rate_per_second", 100, 100) +
+                               Range("lifetime", 5, 5));
     emitter->Initialize();
     EXPECT_FLOAT_EQ(emitter->getEmissionInterval(), 0.01f);
     EXPECT_EQ(emitter->getRemaining(), 10u);
@@ -39,8 +38,7 @@ TEST_F(ParticleEmitterTest, ALongFrameEmitsOneParticlePerWholeIntervalAndACounte
 TEST_F(ParticleEmitterTest, AFullPoolDropsTheParticleButTheEmissionCountsIt) {
     // The short lifetime keeps the pool at its first 100 slots.
     auto emitter = LoadEmitter(Range("particles_to_emit", 120, 120) +
-                                                      Range("emit_rate_per_second", 1000, 1000) +
-                                                      Range("lifetime", 0.05, 0.05));
+                               Range("emit_rate_per_second", 1000, 1000) + Range("lifetime", 0.05, 0.05));
     emitter->Initialize();
     ASSERT_EQ(emitter->getPool().getSlotCount(), 100u);
     emitter->UpdateEmission(1.0f);
@@ -70,9 +68,10 @@ TEST_F(ParticleEmitterTest, TheResetGrowsThePoolForTheRateAndLifetimeAndNeverShr
         unsigned slots;
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (const Case& c : {Case{1, 3, 50, 130}, Case{1, 3, 30, 100}, Case{-5, -1, 50, 100}, Case{1, 3, 0, 100}}) {
+    for (const Case& c :
+         {Case{1, 3, 50, 130}, Case{1, 3, 30, 100}, Case{-5, -1, 50, 100}, Case{1, 3, 0, 100}}) {
         auto emitter = LoadEmitter(Range("emit_rate_per_second", c.rate, c.rate) +
-                                                          Range("lifetime", c.lifetimeMin, c.lifetimeMax));
+                                   Range("lifetime", c.lifetimeMin, c.lifetimeMax));
         platform::SeedRandom(1);
         emitter->Reset();
         EXPECT_EQ(emitter->getPool().getSlotCount(), c.slots) << c.lifetimeMax << " s at " << c.rate;
@@ -94,7 +93,7 @@ TEST_F(ParticleEmitterTest, TheResetGrowsThePoolForTheRateAndLifetimeAndNeverShr
 
 TEST_F(ParticleEmitterTest, LoadingFillsTheMidColourAndTheDefaultsOfMissingKeys) {
     auto emitter = LoadEmitter(ColorRange("color_start", ColorJson(255, 255, 255)) +
-                                                      ColorRange("color_end", ColorJson(0, 0, 0, 0)));
+                               ColorRange("color_end", ColorJson(0, 0, 0, 0)));
     EXPECT_EQ(emitter->color_mid.min, Color(127, 127, 127, 127));
     EXPECT_EQ(emitter->color_mid.max, Color(127, 127, 127, 127));
     EXPECT_FLOAT_EQ(emitter->direction_angle_start.max, 360.0f);
@@ -105,8 +104,8 @@ TEST_F(ParticleEmitterTest, LoadingFillsTheMidColourAndTheDefaultsOfMissingKeys)
 
     // Without "active" the emitter never runs.
     auto idle = std::make_shared<ParticleEmitter>();
-    idle->Load(ParseJsonText("{\"emit\": true, \"persistent\": true" + Range("emit_rate_per_second", 100, 100) +
-                             Range("lifetime", 1, 1) + "}"));
+    idle->Load(ParseJsonText("{\"emit\": true, \"persistent\": true" +
+                             Range("emit_rate_per_second", 100, 100) + Range("lifetime", 1, 1) + "}"));
     idle->Initialize();
     EXPECT_FALSE(idle->active);
     idle->Update(LogicUpdateEvent(1.0f, 0));
@@ -115,9 +114,9 @@ TEST_F(ParticleEmitterTest, LoadingFillsTheMidColourAndTheDefaultsOfMissingKeys)
 
 TEST_F(ParticleEmitterTest, ACircleWithGoToCentreSpawnsOnItsRingAimingAtTheCentreLocallyAndInWorld) {
     for (const bool inWorld : {false, true}) {
-        auto emitter = LoadEmitter<CircularParticleEmitter>(std::string(", \"go_to_center\": true, \"emit_in_world\": ") +
-                                           (inWorld ? "true" : "false") + Range("circle_radius", 100, 100) +
-                                           Range("circle_emit_angle", 0, 360) + Range("lifetime", 1, 1));
+        auto emitter = LoadEmitter<CircularParticleEmitter>(
+            std::string(", \"go_to_center\": true, \"emit_in_world\": ") + (inWorld ? "true" : "false") +
+            Range("circle_radius", 100, 100) + Range("circle_emit_angle", 0, 360) + Range("lifetime", 1, 1));
         emitter->Initialize();
         const Vector2 centre = inWorld ? Vector2(500, 300) : Vector2();
         emitter->setPosition(Vector2(500, 300));
@@ -135,8 +134,9 @@ TEST_F(ParticleEmitterTest, ACircleWithGoToCentreSpawnsOnItsRingAimingAtTheCentr
 }
 
 TEST_F(ParticleEmitterTest, ABandStaysWithinItsOuterRectangleAndTurns) {
-    auto emitter = LoadEmitter<RectangularParticleEmitter>(", \"emit_in_world\": false" + Range("square_width", 100, 200) +
-                                          Range("square_height", 50, 80) + Range("lifetime", 1, 1));
+    auto emitter = LoadEmitter<RectangularParticleEmitter>(
+        ", \"emit_in_world\": false" + Range("square_width", 100, 200) + Range("square_height", 50, 80) +
+        Range("lifetime", 1, 1));
     emitter->getPool().Resize(400);
     for (int i = 0; i < 200; ++i) {
         const Vector2 p = emitter->EmitParticle()->transform.translation;
@@ -152,7 +152,8 @@ TEST_F(ParticleEmitterTest, ABandStaysWithinItsOuterRectangleAndTurns) {
 }
 
 TEST_F(ParticleEmitterTest, CloningCopiesTheKindItsRangesAndItsLiveParticles) {
-    auto emitter = LoadEmitter<CircularParticleEmitter>(Range("circle_radius", 7, 9) + Range("lifetime", 2, 2));
+    auto emitter =
+        LoadEmitter<CircularParticleEmitter>(Range("circle_radius", 7, 9) + Range("lifetime", 2, 2));
     emitter->EmitParticle();
     const std::shared_ptr<ParticleEmitter> copy = ParticleEmitter::CloneEmitter(emitter);
     const auto circular = std::dynamic_pointer_cast<CircularParticleEmitter>(copy);

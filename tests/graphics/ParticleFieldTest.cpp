@@ -22,7 +22,8 @@ TEST_F(ParticleFieldTest, AFieldKeepsAboutItsCountAliveOverItsRectangleFromTheSt
     EXPECT_EQ(CreateParticleField(100, "F_dot", "No_Layer", {}, {1280, 720}), nullptr);
     EXPECT_EQ(CreateParticleField(100, "No_dot", "F_Layer", {}, {1280, 720}), nullptr);
 
-    const std::shared_ptr<Entity> field = CreateParticleField(2000, "F_dot", "F_Layer", {320, 80}, {1280, 720});
+    const std::shared_ptr<Entity> field =
+        CreateParticleField(2000, "F_dot", "F_Layer", {320, 80}, {1280, 720});
     ASSERT_NE(field, nullptr);
     const auto emitter = field->GetComponent<ParticleSystemComponent>()->getFirstEmitter();
     for (int frame = 0; frame < 30; ++frame) {

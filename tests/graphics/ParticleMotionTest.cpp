@@ -30,6 +30,12 @@ TEST(ParticleMotionTest, StepsTurnColourAndRotateAParticleOverItsLife) {
     const Color red(255, 0, 0, 255);
     const Color green(0, 255, 0, 255);
     const Color blue(0, 0, 255, 255);
+    const auto threeKeys = [&](Particle& p) {
+        p = MakeParticle(Particle::DirectionUpdate::Absolute, 0, 0);
+        p.colorStart = red;
+        p.colorMid = green;
+        p.colorEnd = blue;
+    };
     const std::vector<Case> cases = {
         {"absolute: the heading moves from +x toward +y, along the direction before each step",
          [](Particle& p) { p = MakeParticle(Particle::DirectionUpdate::Absolute, 0, 90); },
@@ -46,30 +52,15 @@ TEST(ParticleMotionTest, StepsTurnColourAndRotateAParticleOverItsLife) {
          {0.5f, 0.25f},
          [](const Particle& p) { EXPECT_FLOAT_EQ(p.direction, 45.0f + 67.5f); }},
         {"colour: red to green at half its life",
-         [&](Particle& p) {
-             p = MakeParticle(Particle::DirectionUpdate::Absolute, 0, 0);
-             p.colorStart = red;
-             p.colorMid = green;
-             p.colorEnd = blue;
-         },
+         threeKeys,
          {0.5f},
          [&](const Particle& p) { EXPECT_EQ(p.color, green); }},
         {"colour: half way to green after a quarter, blue at the end and no further",
-         [&](Particle& p) {
-             p = MakeParticle(Particle::DirectionUpdate::Absolute, 0, 0);
-             p.colorStart = red;
-             p.colorMid = green;
-             p.colorEnd = blue;
-         },
+         threeKeys,
          {0.25f},
          [&](const Particle& p) { EXPECT_EQ(p.color, Color(127, 127, 0, 254)) << "each product truncated"; }},
         {"colour: blue once its life is over, the age held at the lifetime",
-         [&](Particle& p) {
-             p = MakeParticle(Particle::DirectionUpdate::Absolute, 0, 0);
-             p.colorStart = red;
-             p.colorMid = green;
-             p.colorEnd = blue;
-         },
+         threeKeys,
          {0.75f, 0.75f},
          [&](const Particle& p) {
              EXPECT_EQ(p.color, blue);

@@ -29,16 +29,17 @@ protected:
     static std::shared_ptr<Entity> MakeStill(const Vector2& at, const std::string& color, bool inWorld,
                                              const std::string& texture = "", int z = 0) {
         const std::string emitter = EmitterJson(
-            ", \"emit_in_world\": " + std::string(inWorld ? "true" : "false") + ", \"g_texture\": \"" + texture +
-            "\"" + Range("particles_to_emit", 5, 5) + Range("emit_rate_per_second", 1000, 1000) +
+            ", \"emit_in_world\": " + std::string(inWorld ? "true" : "false") + ", \"g_texture\": \"" +
+            texture + "\"" + Range("particles_to_emit", 5, 5) + Range("emit_rate_per_second", 1000, 1000) +
             Range("lifetime", 100, 100) + ColorRange("color_start", color) + ColorRange("color_mid", color) +
-            ColorRange("color_end", color) + ", \"scale_start_min\": [40, 40], \"scale_start_max\": [40, 40], "
-                                             "\"scale_end_min\": [40, 40], \"scale_end_max\": [40, 40]");
+            ColorRange("color_end", color) +
+            ", \"scale_start_min\": [40, 40], \"scale_start_max\": [40, 40], "
+            "\"scale_end_min\": [40, 40], \"scale_end_max\": [40, 40]");
         return MakeEntity("P_Still", "{\"TransformComponent\": " + TransformJson(at, {1, 1}) +
                                          ", \"ParticleSystemComponent\": {\"RenderableComponent\": "
                                          "{\"sprite_layer\": \"P_Layer\", \"z_order\": " +
-                                         std::to_string(z) + "}, \"emitters\": {\"ParticleEmitter\": " + emitter +
-                                         "}}}");
+                                         std::to_string(z) +
+                                         "}, \"emitters\": {\"ParticleEmitter\": " + emitter + "}}}");
     }
 
     static Rgba At(float x, float y) { return Pixel(static_cast<int>(x + 640), static_cast<int>(y + 360)); }

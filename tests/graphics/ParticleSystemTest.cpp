@@ -27,7 +27,8 @@ std::string Burst(int count, const std::string& extra = "") {
 }
 
 std::string SystemJson(const std::string& emitters, const std::string& extra = "") {
-    return "{\"RenderableComponent\": {\"sprite_layer\": \"P_Layer\", \"texture\": \"T_own\"}, \"emitters\": {" +
+    return "{\"RenderableComponent\": {\"sprite_layer\": \"P_Layer\", \"texture\": \"T_own\"}, \"emitters\": "
+           "{" +
            emitters + "}" + extra + "}";
 }
 
@@ -66,11 +67,11 @@ protected:
 TEST_F(ParticleSystemTest, EmittersLoadInKeyOrderUnknownClassesAreSkippedAndSaveUnderBareNames) {
     ClearLog();
     auto system = std::make_shared<ParticleSystemComponent>();
-    system->Load(ParseJsonText(SystemJson(
-        "\"#2CircularParticleEmitter\": " + EmitterJson(Range("lifetime", 2, 2)) +
-        ", \"RectangularParticleEmitter\": " + EmitterJson(Range("lifetime", 3, 3)) +
-        ", \"#1CircularParticleEmitter\": " + EmitterJson(Range("lifetime", 1, 1)) +
-        ", \"Bogus\": {}, \"#\": {}")));
+    system->Load(
+        ParseJsonText(SystemJson("\"#2CircularParticleEmitter\": " + EmitterJson(Range("lifetime", 2, 2)) +
+                                 ", \"RectangularParticleEmitter\": " + EmitterJson(Range("lifetime", 3, 3)) +
+                                 ", \"#1CircularParticleEmitter\": " + EmitterJson(Range("lifetime", 1, 1)) +
+                                 ", \"Bogus\": {}, \"#\": {}")));
 
     const auto& emitters = system->getEmitters();
     ASSERT_EQ(emitters.size(), 3u);
@@ -83,7 +84,8 @@ TEST_F(ParticleSystemTest, EmittersLoadInKeyOrderUnknownClassesAreSkippedAndSave
 
     const std::string log = LogText();
     EXPECT_NE(log.find("ERROR Factory::CreateObject: Could not create an Bogus\n"), std::string::npos) << log;
-    EXPECT_NE(log.find("WARNING ParticleSystemComponent::Load: Could not create a Bogus\n"), std::string::npos);
+    EXPECT_NE(log.find("WARNING ParticleSystemComponent::Load: Could not create a Bogus\n"),
+              std::string::npos);
     EXPECT_NE(log.find("ERROR Factory::CreateObject: Could not create an \n"), std::string::npos)
         << "a lone # names no class";
     EXPECT_NE(log.find("WARNING ParticleSystemComponent::Load: Could not create a #\n"), std::string::npos);
@@ -109,10 +111,12 @@ TEST_F(ParticleSystemTest, ACountedChildSystemDestroysItsParentOnceItsLastPartic
         "P_Parent", "{\"TransformComponent\": " + TransformJson({100, 0}, {1, 1}) +
                         ", \"ObjectHierarchyComponent\": {\"childs\": [{\"Entity\": {\"name\": \"P_Child\"}, "
                         "\"components\": {\"TransformComponent\": " +
-                        TransformJson({10, 0}, {1, 1}) + ", \"ObjectHierarchyComponent\": {}, "
+                        TransformJson({10, 0}, {1, 1}) +
+                        ", \"ObjectHierarchyComponent\": {}, "
                         "\"ParticleSystemComponent\": " +
                         SystemJson("\"ParticleEmitter\": " + Burst(3)) + "}}]}}");
-    const std::shared_ptr<Entity> child = parent->GetComponent<ObjectHierarchyComponent>()->FindChild("P_Child");
+    const std::shared_ptr<Entity> child =
+        parent->GetComponent<ObjectHierarchyComponent>()->FindChild("P_Child");
     ASSERT_NE(child, nullptr);
     ParticleSystemComponent& system = *SystemOf(child);
     auto callBack = std::make_shared<CountingCallBack>();
@@ -154,9 +158,10 @@ TEST_F(ParticleSystemTest, EmitOnDoesNotRestartACountedEmitterButAResetDoes) {
 }
 
 TEST_F(ParticleSystemTest, APersistentSystemFinishesOnlyOnceMadeCountedWithNothingLeft) {
-    const auto entity = MakeSystem(SystemJson(
-        "\"ParticleEmitter\": " + EmitterJson(", \"persistent\": true" + Range("emit_rate_per_second", 100, 100) +
-                                              Range("lifetime", 0.05, 0.05))));
+    const auto entity =
+        MakeSystem(SystemJson("\"ParticleEmitter\": " +
+                              EmitterJson(", \"persistent\": true" + Range("emit_rate_per_second", 100, 100) +
+                                          Range("lifetime", 0.05, 0.05))));
     ParticleSystemComponent& system = *SystemOf(entity);
     for (int frame = 0; frame < 10; ++frame)
         Frame(system);
@@ -182,8 +187,8 @@ TEST_F(ParticleSystemTest, ASystemInAHiddenLayerNeitherAgesNorFinishes) {
 }
 
 TEST_F(ParticleSystemTest, TheBandTurnsWithItsOwnerAndAnOwnerWithoutTransformIsLeftInPlace) {
-    const std::string band = "\"RectangularParticleEmitter\": " + EmitterJson(Range("square_width", 10, 20) +
-                                                                              Range("square_height", 10, 20));
+    const std::string band = "\"RectangularParticleEmitter\": " +
+                             EmitterJson(Range("square_width", 10, 20) + Range("square_height", 10, 20));
     const auto owner = MakeSystem(SystemJson(band), Transform({5, 6}, {1, 1}, 30));
     ParticleSystemComponent& turned = *SystemOf(owner);
     turned.Update(LogicUpdateEvent(0.1f, 0));

@@ -28,8 +28,8 @@ inline std::string ColorRange(const std::string& key, const std::string& color) 
 }
 
 inline std::string ColorJson(int r, int g, int b, int a = 255) {
-    return "{\"r\": " + std::to_string(r) + ", \"g\": " + std::to_string(g) + ", \"b\": " + std::to_string(b) +
-           ", \"a\": " + std::to_string(a) + "}";
+    return "{\"r\": " + std::to_string(r) + ", \"g\": " + std::to_string(g) +
+           ", \"b\": " + std::to_string(b) + ", \"a\": " + std::to_string(a) + "}";
 }
 
 // Loaded from the common keys and `extra`, as a particle system loads its emitters.

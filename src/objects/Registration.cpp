@@ -1,6 +1,10 @@
 // The creator tables: every creatable class under its exact class name, in start-up order.
 #include "graphics/LightSpriteLayer.h"
 #include "graphics/PrettyCameraBehaviorCMP.h"
+#include "graphics/FadingComponent.h"
+#include "graphics/GlowLightComponent.h"
+#include "graphics/GlowRenderableComponent.h"
+#include "graphics/ParticleEditableComponent.h"
 #include "objects/Entity.h"
 #include "objects/EventComponent.h"
 #include "objects/Factory.h"
@@ -41,6 +45,10 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<PrettyCameraBehaviorCMP>("PrettyCameraBehaviorCMP");
     RegisterCreator<BGSoundComponent>("BGSoundComponent");
     RegisterCreator<LightSpriteLayer>("LightSpriteLayer");
+    RegisterCreator<GlowRenderableComponent>("GlowRenderableComponent");
+    RegisterCreator<GlowLightComponent>("GlowLightComponent");
+    RegisterCreator<FadingComponent>("FadingComponent");
+    RegisterCreator<ParticleEditableComponent>("ParticleEditableComponent");
     RegisterCreator<PlayerControlComponent>("PlayerControlComponent");
     RegisterCreator<LevelStartComponent>("LevelStartComponent");
     RegisterCreator<LevelDataStorageComponent>("LevelDataStorageComponent");

@@ -1,30 +1,12 @@
-// The whole game loop on a small data folder: the application runs from the repository root
-// (so the shipped shaders load) with a settings file whose "folder" is the fixture folder.
-#include "app/Application.h"
-#include "foundation/events/ListenerHandler.h"
-#include "foundation/events/LogicUpdateEvent.h"
-#include "graphics/GL.h"
-#include "support/LogCapture.h"
-
+// Sprites in the whole game loop, through two states.
+#include "GameFolderSupport.h"
 #include "PngFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
+#include <map>
 
 namespace {
-
-std::string Folder() {
-    return std::string(std::getenv("HOME")) + "/sprites-game/";
-}
-
-void Write(const std::string& name, const std::string& text) {
-    std::filesystem::create_directories(std::filesystem::path(Folder() + name).parent_path());
-    std::ofstream(Folder() + name) << text;
-}
 
 // Counts the render passes' clears, so a test can tell how many frames ran.
 struct ClearCounter {
@@ -36,74 +18,40 @@ struct ClearCounter {
     }
 };
 
-class FrameWatcher : public kesh::ListenerHandler {
-public:
-    FrameWatcher() { Subscribe<FrameWatcher, const LogicUpdateEvent>(this, &FrameWatcher::OnFrame); }
-    std::function<void(const std::string& state, int frame)> onFrame;
-    std::string log;
-
-private:
-    void OnFrame(const LogicUpdateEvent& event) {
-        // Before the frame step hands the buffer to the log file.
-        log += LogText();
-        ClearLog();
-        Application& application = Application::getInstance();
-        onFrame(application.getCurrentStateName(), event.frame);
-        if (event.frame > 100)
-            application.quit();
-    }
-};
-
-void WriteGame() {
-    const std::string state = R"({"name": "%s", "Load": {"Layers_Cameras_file": "layers.json",
-        "Textures_file": ["%s_textures.json"]}, "Init": {"Level_data_file": "%s.json"}})";
-    const auto stateOf = [&](const std::string& name) {
-        std::string text = state;
-        for (std::size_t at = text.find("%s"); at != std::string::npos; at = text.find("%s"))
-            text.replace(at, 2, name);
-        return text;
-    };
-    Write("Application.json",
-          "{\"folder\": \"" + Folder() +
-              "\", \"window_name\": \"Sprites\", \"enable_vsync\": false, \"master_volume\": 0, "
-              "\"Archetypes_file\": \"archetypes.json\", \"full_screen\": false, "
-              "\"initial_state\": \"First\", \"GameStates\": [" +
-              stateOf("First") + ", " + stateOf("Second") + "]}");
-    Write("layers.json",
-          R"({"SpriteLayers": {"SpriteLayer": [{"name": "T_Layer", "visible": true, "z_order": 0,
+void WriteGame(const GameFolder& game) {
+    game.WriteSettings({{"First", "First_textures.json"}, {"Second", "Second_textures.json"}}, false);
+    game.Write("layers.json",
+               R"({"SpriteLayers": {"SpriteLayer": [{"name": "T_Layer", "visible": true, "z_order": 0,
         "use_viewport": false}]}})");
-    WriteSolidPng(Folder() + "red.png", 4, 4, {255, 0, 0, 255});
-    WriteSolidPng(Folder() + "green.png", 4, 4, {0, 255, 0, 255});
-    Write("First_textures.json",
-          "{\"UnloadAll\": true, \"Textures\": {\"Texture\": [[\"T_red\", \"" + Folder() + "red.png\"]]}}");
-    Write("Second_textures.json", "{\"UnloadAll\": true, \"Textures\": {\"Texture\": [[\"T_green\", \"" +
-                                      Folder() + "green.png\"], [\"T_none\", \"" + Folder() +
-                                      "none.png\"], [\"T_also\", \"" + Folder() + "red.png\"]]}}");
-    Write("archetypes.json", "{\"file_path\": \"" + Folder() +
-                                 "archetypes/\", \"extension\": \".json\", \"Archetypes\": [\"T_Sprite\"]}");
-    Write("archetypes/T_Sprite.json", R"({"Entity": {"name": "T_Sprite"}, "components": {
+    const std::string& folder = game.path;
+    WriteSolidPng(folder + "red.png", 4, 4, {255, 0, 0, 255});
+    WriteSolidPng(folder + "green.png", 4, 4, {0, 255, 0, 255});
+    game.Write("First_textures.json", "{\"UnloadAll\": true, \"Textures\": {\"Texture\": [[\"T_red\", \"" +
+                                          folder + "red.png\"]]}}");
+    game.Write("Second_textures.json", "{\"UnloadAll\": true, \"Textures\": {\"Texture\": [[\"T_green\", \"" +
+                                           folder + "green.png\"], [\"T_none\", \"" + folder +
+                                           "none.png\"], [\"T_also\", \"" + folder + "red.png\"]]}}");
+    game.Write("archetypes.json",
+               "{\"file_path\": \"" + folder +
+                   "archetypes/\", \"extension\": \".json\", \"Archetypes\": [\"T_Sprite\"]}");
+    game.Write("archetypes/T_Sprite.json", R"({"Entity": {"name": "T_Sprite"}, "components": {
         "TransformComponent": {"translation": [0, 0], "scale": [400, 400], "orientation": 0},
         "RenderableComponent": {"mesh": "Quad", "program": "Simple", "sprite_layer": "T_Layer",
                                 "texture": "T_green"}}})");
     // The archetype's texture is not in the first state's table: its object names its own.
-    Write("First.json",
-          R"({"objects": [{"archetype": "T_Sprite", "properties": {"CogPath": {"name": "a", "id": 1},
+    game.Write("First.json",
+               R"({"objects": [{"archetype": "T_Sprite", "properties": {"CogPath": {"name": "a", "id": 1},
         "class RenderableComponent": {"texture_name": "T_red", "layer_name": "T_Layer"}}}]})");
-    Write("Second.json",
-          R"({"objects": [{"archetype": "T_Sprite", "properties": {"CogPath": {"name": "b", "id": 1}}}]})");
-}
-
-// The centre of the letterboxed picture: the window is 1229 x 720, its GL surface 1280 x 720.
-std::array<unsigned char, 4> CentrePixel() {
-    std::array<unsigned char, 4> pixel{};
-    gl.ReadPixels(614, 360, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
-    return pixel;
+    game.Write(
+        "Second.json",
+        R"({"objects": [{"archetype": "T_Sprite", "properties": {"CogPath": {"name": "b", "id": 1}}}]})");
 }
 
 TEST(ApplicationSpritesTest, StatesDrawTheirScenesAndLaterLoadsRebindArchetypes) {
-    WriteGame();
+    const GameFolder game("sprites-game");
+    WriteGame(game);
     ClearLog();
-    Application application(Folder() + "Application.json");
+    Application application(game.path + "Application.json");
     ClearCounter::real = gl.Clear;
     gl.Clear = &ClearCounter::Count;
 
@@ -111,7 +59,8 @@ TEST(ApplicationSpritesTest, StatesDrawTheirScenesAndLaterLoadsRebindArchetypes)
     int clearsWhenLeaving = 0;
     int clearsWhenArriving = 0;
     FrameWatcher watcher;
-    watcher.onFrame = [&](const std::string& state, int frame) {
+    watcher.onFrame = [&](const std::string& state, const LogicUpdateEvent& event) {
+        const int frame = event.frame;
         // The picture of the previous frame is still in the buffer.
         if (frame == 2)
             seen[state] = CentrePixel();
@@ -124,8 +73,7 @@ TEST(ApplicationSpritesTest, StatesDrawTheirScenesAndLaterLoadsRebindArchetypes)
         if (state == "Second" && frame == 2)
             application.quit();
     };
-    for (int states = 0; application.getNextStateId() != Application::kQuit && states < 5; ++states)
-        application.RunState();
+    RunGame(application);
 
     EXPECT_EQ(seen["First"], (std::array<unsigned char, 4>{255, 0, 0, 255}));
     EXPECT_EQ(seen["Second"], (std::array<unsigned char, 4>{0, 255, 0, 255}));
@@ -134,7 +82,6 @@ TEST(ApplicationSpritesTest, StatesDrawTheirScenesAndLaterLoadsRebindArchetypes)
     const std::string& log = watcher.log;
     EXPECT_NE(log.find("Textures loaded: 3\n"), std::string::npos) << log;
     EXPECT_EQ(log.find("ERROR"), log.find("ERROR Texture::Load")) << "only the missing image is an error";
-    std::filesystem::remove_all(Folder());
 }
 
 } // namespace

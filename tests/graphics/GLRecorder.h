@@ -53,6 +53,11 @@ public:
                    std::to_string(count));
             real.DrawArrays(mode, first, count);
         };
+        gl.BufferSubData = [](GLenum target, GLintptr offset, GLsizeiptr size, const void* data) {
+            Record("BufferSubData " + std::to_string(target) + " " + std::to_string(offset) + " " +
+                   std::to_string(size));
+            real.BufferSubData(target, offset, size, data);
+        };
         gl.Uniform1i = [](GLint location, GLint v) {
             Record("Uniform1i " + std::to_string(location) + " " + std::to_string(v));
             real.Uniform1i(location, v);

@@ -13,6 +13,7 @@
 
 #include <json/json.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -58,8 +59,10 @@ protected:
     }
 
     // An entity of the given components (JSON object text), made as an archetype makes one: a
-    // prototype bound to its resources, then a copy brought live.
-    static std::shared_ptr<Entity> MakeEntity(const std::string& name, const std::string& components) {
+    // prototype bound to its resources, then a copy brought live. `beforeInitialize` runs between
+    // the copy's owner binding and its initialisation, where a scene resolves its references.
+    static std::shared_ptr<Entity> MakeEntity(const std::string& name, const std::string& components,
+                                              const std::function<void(Entity&)>& beforeInitialize = {}) {
         auto prototype = std::make_shared<Entity>();
         prototype->setSelf(prototype);
         Json::Value file(Json::objectValue);
@@ -69,6 +72,8 @@ protected:
         prototype->ReloadResources();
         std::shared_ptr<Entity> entity = prototype->CloneEntity();
         entity->SetComponentsOwner();
+        if (beforeInitialize)
+            beforeInitialize(*entity);
         entity->RegisterAndInitialize();
         return entity;
     }

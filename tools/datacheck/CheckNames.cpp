@@ -12,6 +12,7 @@ enum class Kind { Texture, Layer, Sound, Font, Program, Animation };
 const std::map<std::string, Kind> kNameKeys = {
     {"texture", Kind::Texture},
     {"texture_name", Kind::Texture},
+    {"glow_texture", Kind::Texture},
     {"textures", Kind::Texture},
     {"highlight_texture", Kind::Texture},
     {"unhighlight_texture", Kind::Texture},
@@ -20,6 +21,7 @@ const std::map<std::string, Kind> kNameKeys = {
     {"bar_texture", Kind::Texture},
     {"back_texture", Kind::Texture},
     {"front_texture", Kind::Texture},
+    {"g_texture", Kind::Texture},
     {"sprite_layer", Kind::Layer},
     {"layer_name", Kind::Layer},
     {"layer", Kind::Layer},

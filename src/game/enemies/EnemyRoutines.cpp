@@ -3,6 +3,11 @@
 #include "app/Application.h"
 #include "engine/Engine.h"
 #include "game/level/LevelDataStorageComponent.h"
+#include "graphics/AnimationComponent.h"
+#include "graphics/GlowRenderableComponent.h"
+#include "graphics/GraphicsSystem.h"
+#include "graphics/Texture.h"
+#include "graphics/TextureCollection.h"
 #include "objects/Entity.h"
 #include "objects/Factory.h"
 #include "objects/TransformComponent.h"
@@ -89,4 +94,21 @@ Vector2 MoveWithTileMapCollision(const Vector2& newPosition, const Vector2& oldP
         }
     }
     return result;
+}
+
+void UpdateGlowTexture(TextureCollection& textures, const std::string& key, GlowRenderableComponent& glow,
+                       const AnimationComponent& animation) {
+    std::shared_ptr<Texture> texture = textures.getTexture(key);
+    if (!texture) {
+        const std::shared_ptr<Texture> sheet = animation.getCurrentTexture();
+        const std::string name = sheet ? sheet->GetName() : std::string();
+        if (!name.empty()) {
+            texture = GraphicsSystem::getTexture(name + "_glow");
+            if (texture)
+                textures.AddTexture(key, texture);
+        }
+    }
+    if (texture)
+        glow.SetGlowTexture(texture);
+    glow.render_glow = texture != nullptr;
 }

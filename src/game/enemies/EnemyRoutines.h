@@ -4,9 +4,13 @@
 #include "foundation/Vector2.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
+class AnimationComponent;
 class Entity;
+class GlowRenderableComponent;
+class TextureCollection;
 
 // The dynamic colliders of the object "LevelDataStorage", expired entries dropped. A level
 // without that object has none: the list returned then is an empty one of its own.
@@ -20,3 +24,8 @@ bool IsPlayerInCity();
 // not move, or one whose rays hit nothing, keeps the entity's current coordinate.
 Vector2 MoveWithTileMapCollision(const Vector2& newPosition, const Vector2& oldPosition,
                                  const std::shared_ptr<Entity>& entity);
+
+// Gives the glow the "_glow" texture of the animation's current sheet, found once by name and then
+// kept in the collection under the key; without one the glow is switched off.
+void UpdateGlowTexture(TextureCollection& textures, const std::string& key, GlowRenderableComponent& glow,
+                       const AnimationComponent& animation);

@@ -1,7 +1,6 @@
 #include "game/level/NextLevelLoader.h"
 
 #include "app/Application.h"
-#include "app/ComponentLookup.h"
 #include "app/LevelStart.h"
 #include "engine/Engine.h"
 #include "foundation/Log.h"
@@ -11,6 +10,7 @@
 #include "foundation/events/ListenerHandler.h"
 #include "game/level/LevelEvents.h"
 #include "game/ui/SlotSelectionComponent.h"
+#include "graphics/FadingComponent.h"
 #include "graphics/GraphicsSystem.h"
 #include "objects/Entity.h"
 #include "objects/Factory.h"
@@ -68,7 +68,8 @@ void NextLevelLoader::Initialize() {
     if (!fading)
         fading = Factory::CreateArchetype("FadingObject", true);
     fadingObject = fading;
-    // The fade-in waits for the fading component.
+    if (const auto fade = GetFadingComponent())
+        fade->FadeIn();
 }
 
 void NextLevelLoader::OnCollisionStarted(const CollisionStartedEvent& event) {
@@ -91,8 +92,9 @@ void NextLevelLoader::FinishLevel() {
     Application::getInstance().setLevel(nextLevel.get());
 }
 
-std::shared_ptr<Component> NextLevelLoader::GetFadingComponent() const {
-    return FindComponentOfClass(fadingObject.lock(), "FadingComponent");
+std::shared_ptr<FadingComponent> NextLevelLoader::GetFadingComponent() const {
+    const std::shared_ptr<Entity> fading = fadingObject.lock();
+    return fading ? fading->GetComponent<FadingComponent>() : nullptr;
 }
 
 void NextLevelLoader::LoadEnter() {
@@ -111,12 +113,15 @@ void NextLevelLoader::LoadEnter() {
 
 void NextLevelLoader::FadeOutEnter() {
     // Without a fade there is nothing to wait for.
-    if (!GetFadingComponent())
+    if (const auto fade = GetFadingComponent())
+        fade->FadeOut();
+    else
         FinishLevel();
 }
 
 void NextLevelLoader::FadeOutUpdate() {
-    if (!GetFadingComponent())
+    const auto fade = GetFadingComponent();
+    if (!fade || fade->colorCurve.isFinished())
         FinishLevel();
 }
 

@@ -10,8 +10,8 @@
 #include <string>
 
 class CollisionStartedEvent;
-class Component;
 class Entity;
+class FadingComponent;
 
 class NextLevelLoader : public StateMachineComponent {
 public:
@@ -32,7 +32,7 @@ public:
     // Tells the level it is over, writes the progress file and asks for the next level's state.
     void FinishLevel();
     // The fade of "FadingObject"; empty while the object or its fade is missing.
-    std::shared_ptr<Component> GetFadingComponent() const;
+    std::shared_ptr<FadingComponent> GetFadingComponent() const;
 
     void OnCollisionStarted(const CollisionStartedEvent& event);
 

@@ -11,6 +11,7 @@
 #include "game/level/LevelEvents.h"
 #include "game/ui/PauseEvents.h"
 #include "graphics/AnimationComponent.h"
+#include "graphics/GlowLightComponent.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/RenderableComponent.h"
 #include "objects/Entity.h"
@@ -120,7 +121,10 @@ void PlayerControlComponent::Initialize() {
     RegisterStates();
     ChooseFirstState();
 
-    // The trajectory preview and the possession marker come with the bow, the light with glows.
+    // The trajectory preview and the possession marker come with the bow.
+    const auto hierarchy = owner->GetComponent<ObjectHierarchyComponent>();
+    if (const auto light = hierarchy ? hierarchy->GetChildComponent<GlowLightComponent>("light") : nullptr)
+        light->setObjectToTrack(owner);
     const std::shared_ptr<Entity> map = Factory::FindObject("TileMap");
     tileMap = map ? map->GetComponent<TileMapComponent>() : nullptr;
     if (tileMap.expired())
@@ -129,7 +133,6 @@ void PlayerControlComponent::Initialize() {
         colliderRestScale = collider->collisionTransform.get().scale;
     else
         WarnMissing("no CollisionComponent");
-    const auto hierarchy = owner->GetComponent<ObjectHierarchyComponent>();
     const std::shared_ptr<Entity> arrow = hierarchy ? hierarchy->FindChild("player_arrow") : nullptr;
     if (!arrow)
         WarnMissing("no child \"player_arrow\"");

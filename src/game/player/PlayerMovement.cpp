@@ -2,7 +2,9 @@
 // right and jump input, horizontal speed, facing, cooldowns, hiding and the body parts.
 #include "app/Input.h"
 #include "game/player/PlayerControlComponent.h"
+#include "game/enemies/EnemyRoutines.h"
 #include "graphics/AnimationComponent.h"
+#include "graphics/GlowRenderableComponent.h"
 #include "graphics/RenderableComponent.h"
 #include "objects/Entity.h"
 #include "objects/ObjectHierarchyComponent.h"
@@ -158,9 +160,13 @@ void PlayerControlComponent::UpdateCooldowns() {
 }
 
 void PlayerControlComponent::PlayAnimation(const std::string& name, bool loop) {
-    // The glow of the new sheet follows with the glow renderable.
-    if (const auto body = animation.lock())
-        body->ChangeAnimation(name, loop, true);
+    const auto body = animation.lock();
+    if (!body)
+        return;
+    body->ChangeAnimation(name, loop, true);
+    const std::shared_ptr<Entity> owner = getOwner();
+    if (const auto glow = owner ? owner->GetComponent<GlowRenderableComponent>() : nullptr)
+        UpdateGlowTexture(glowTextures, name, *glow, *body);
 }
 
 bool PlayerControlComponent::IsAnimation(const std::string& name) const {

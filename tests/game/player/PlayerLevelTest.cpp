@@ -5,6 +5,8 @@
 #include "app/Input.h"
 #include "app/InputEvents.h"
 #include "foundation/events/EventDispatcher.h"
+#include "foundation/events/ListenerHandler.h"
+#include "game/level/LevelEvents.h"
 #include "game/player/PlayerControlComponent.h"
 #include "game/ui/PauseEvents.h"
 #include "game/ui/PauseGameComponent.h"
@@ -84,31 +86,52 @@ TEST(PlayerLevelTest, TheFirstLevelStartsIdleInControl) {
     EXPECT_NE(driver.At(0).state, "WalkForward");
 }
 
+// Counts the ends of levels it hears.
+struct LevelEnds : kesh::ListenerHandler {
+    LevelEnds() { Subscribe<LevelEnds, const LevelFinishedEvent>(this, &LevelEnds::OnFinished); }
+    void OnFinished(const LevelFinishedEvent&) { ++count; }
+    int count = 0;
+};
+
 TEST(PlayerLevelTest, TouchingTheExitWalksOutAndStartsTheNextLevel) {
+    LevelEnds ends;
     PlayerDriver driver;
     int touched = -1;
-    bool walkForward = false;
+    int deactivated = -1;
     driver.script = [&](int frame) {
         if (Application::getInstance().getCurrentStateName() != "Level1") {
             PlayerDriver::Quit();
             return;
         }
+        const auto control = PlayerDriver::Control();
         if (frame == 1)
             PlayerDriver::Place({1180, PlayerDriver::kFloorY});
         if (frame == 5)
             PlayerDriver::Press(kKeyD);
-        if (touched < 0 && PlayerDriver::Control()->levelExit) {
+        if (touched < 0 && control->levelExit)
             touched = frame;
-            walkForward = PlayerDriver::Control()->IsNextState("WalkForward");
-        }
+        if (deactivated < 0 && touched > 0 && !control->isActive())
+            deactivated = frame;
     };
     driver.Run("Level1");
     PlayerDriver::Release(kKeyD);
     ASSERT_GT(touched, 5);
-    EXPECT_TRUE(walkForward);
-    // Without a fade the loader finishes the level in the next update, and "next_level" 3 follows.
+    const PlayerFrame& walking = driver.At(touched);
+    EXPECT_EQ(walking.state, "WalkForward");
+    EXPECT_NEAR(walking.velocity.x, driver.At(touched - 1).velocity.x, 0.01f) << "the speed is kept";
+    ASSERT_GT(deactivated, touched);
+    // Off the map's box (x 1280) with the whole collider (35.2 wide).
+    EXPECT_GT(driver.At(deactivated - 2).position.x - 17.6f, 1280.0f);
+    EXPECT_LT(driver.At(deactivated - 3).position.x - 17.6f, 1280.0f);
+    EXPECT_EQ(ends.count, 1);
+    // The fade takes 0.6 s before "next_level" 3 starts.
     ASSERT_FALSE(driver.frames.empty());
     EXPECT_EQ(driver.frames.back().gameState, "Level3");
+    int lastOfLevel1 = 0;
+    for (const PlayerFrame& record : driver.frames)
+        if (record.gameState == "Level1")
+            lastOfLevel1 = record.frame;
+    EXPECT_GE(lastOfLevel1 - touched, 36);
 }
 
 TEST(PlayerLevelTest, WalkingOutTheHeroIsDeactivatedInTheFirstUpdateOffTheMap) {

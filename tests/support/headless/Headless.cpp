@@ -20,6 +20,11 @@ struct KeepGlLibrariesMapped {
 
 } // namespace
 
+// LeakSanitizer's own record of dynamic TLS goes stale once Mesa's drivers are loaded (their TLS
+// blocks come and go with each context), and its exit-time scan then crashes reading it. The
+// sanitizer reads this hook before main; it is inert in builds without sanitizers.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+
 void UseHeadlessDrivers(bool overwrite) {
     setenv("SDL_VIDEODRIVER", "offscreen", overwrite ? 1 : 0);
     setenv("SDL_AUDIODRIVER", "dummy", overwrite ? 1 : 0);

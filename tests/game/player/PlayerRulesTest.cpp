@@ -1,7 +1,10 @@
 // The hero's rules asked directly, on the live hero of the fixture level: the ground test and its
 // probe, the air steps, the cooldowns, the body parts and hiding; and its records.
 #include "game/player/PlayerControlComponent.h"
+#include "graphics/AnimationComponent.h"
+#include "graphics/GlowRenderableComponent.h"
 #include "graphics/RenderableComponent.h"
+#include "graphics/Texture.h"
 #include "objects/Entity.h"
 #include "objects/ObjectHierarchyComponent.h"
 #include "objects/TransformComponent.h"
@@ -184,6 +187,22 @@ TEST(PlayerRulesTest, TheBodyShowsWholeOrInPartsAndHides) {
         EXPECT_TRUE(player.GetComponent<CollisionComponent>()->isActive());
         control.alive = true;
         control.SetHidden(false);
+    });
+}
+
+TEST(PlayerRulesTest, TheGlowFollowsTheSheetAndIsKeptPerAnimation) {
+    OnTheLiveHero([](PlayerControlComponent& control, Entity& player) {
+        const auto glow = player.GetComponent<GlowRenderableComponent>();
+        control.PlayAnimation("Run", true);
+        EXPECT_EQ(player.GetComponent<AnimationComponent>()->currentAnimation, "Run");
+        ASSERT_TRUE(glow->getGlowTexture());
+        EXPECT_EQ(glow->getGlowTexture()->GetName(), "Player_Run_glow");
+        EXPECT_TRUE(glow->render_glow);
+        EXPECT_EQ(control.glowTextures.getTexture("Run"), glow->getGlowTexture()) << "kept under the slot";
+        // A slot without a sheet: the old sheet stays and the glow goes out.
+        control.PlayAnimation("NoSuchSlot", true);
+        EXPECT_FALSE(glow->render_glow);
+        EXPECT_FALSE(control.glowTextures.getTexture("NoSuchSlot"));
     });
 }
 

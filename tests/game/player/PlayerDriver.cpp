@@ -107,6 +107,8 @@ void PlayerDriver::OnRendered(const PostRenderEvent&) {
         }
     }
     frames.push_back(record);
+    if (drawn)
+        drawn(frame);
 }
 
 bool PlayerFrame::Started(const std::string& sound) const {

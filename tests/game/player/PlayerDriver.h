@@ -47,6 +47,8 @@ public:
     // Called at the start of every frame of a level state, after input was polled, with the frame's
     // number within the state.
     std::function<void(int frame)> script;
+    // Called when the frame's sprites are drawn, before the buffers swap.
+    std::function<void(int frame)> drawn;
 
     // Keys by virtual-key code, as the window would hand them over; seen at the next frame's poll.
     static void Press(std::uint64_t key);

@@ -89,7 +89,13 @@ void NextLevelLoader::FinishLevel() {
     kesh::EventDispatcher::getInstance().SendEvent(finished);
     Parser::SaveToFile(Utils::GetSaveFolder() + kProgressFile, finished.payload, true);
     // The loading screen shows here once it exists.
-    Application::getInstance().setLevel(nextLevel.get());
+    Application& application = Application::getInstance();
+    // Asking for the running state would leave it running behind the finished fade: a level that
+    // leads to itself starts again.
+    if (application.isCurrentState("Level" + std::to_string(nextLevel.get())))
+        application.restart();
+    else
+        application.setLevel(nextLevel.get());
 }
 
 std::shared_ptr<FadingComponent> NextLevelLoader::GetFadingComponent() const {

@@ -29,7 +29,8 @@ public:
 
     // Unlocks the level that follows this one in the current slot and starts the fade-out.
     void EndLevel();
-    // Tells the level it is over, writes the progress file and asks for the next level's state.
+    // Tells the level it is over, writes the progress file and asks for the next level's state (the
+    // same level again when it leads to itself).
     void FinishLevel();
     // The fade of "FadingObject"; empty while the object or its fade is missing.
     std::shared_ptr<FadingComponent> GetFadingComponent() const;

@@ -89,6 +89,27 @@ TEST(NextLevelLoaderTest, FinishingTheLevelWritesANullProgressAndStartsTheNextLe
     Utils::RemoveFile(ProgressPath());
 }
 
+TEST(NextLevelLoaderTest, ALevelThatLeadsToItselfStartsAgain) {
+    PlayerDriver driver;
+    int runs = 0;
+    driver.script = [&](int frame) {
+        if (frame == 0 && ++runs == 2) {
+            PlayerDriver::Quit();
+            return;
+        }
+        if (frame == 2) {
+            const auto loader = Factory::FindObject("NextLevelLoader")->GetComponent<NextLevelLoader>();
+            loader->nextLevel.value = 1;
+            loader->EndLevel();
+        }
+        if (frame == 200)
+            PlayerDriver::Quit();
+    };
+    driver.Run("Level1");
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(driver.frames.back().gameState, "Level1");
+}
+
 TEST(NextLevelLoaderTest, LoadKeepsItsDefaultsAndARateOfNothingMeansForty) {
     struct Case {
         const char* json;

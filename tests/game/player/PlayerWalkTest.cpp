@@ -5,9 +5,12 @@
 #include "objects/TransformComponent.h"
 #include "physics/CollisionComponent.h"
 #include "physics/PhysicsComponent.h"
+#include "platform/Gamepad.h"
+#include "support/VirtualPad.h"
 
 #include "PlayerDriver.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,6 +76,35 @@ TEST(PlayerWalkTest, BothSidesHeldGoRight) {
     driver.Run();
     EXPECT_EQ(driver.At(19).state, "Move");
     EXPECT_GT(driver.At(19).velocity.x, 0.0f);
+}
+
+TEST(PlayerWalkTest, ThePadsStickWalksAndItsAJumps) {
+    VirtualPad pad;
+    ASSERT_TRUE(pad.Plug()) << SDL_GetError();
+    PlayerDriver driver;
+    driver.script = [&](int frame) {
+        if (frame == 1)
+            PlayerDriver::Place({-100, PlayerDriver::kFloorY});
+        if (frame == 10)
+            pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTX, 30000);
+        if (frame == 20) {
+            pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+            pad.SetButton(SDL_CONTROLLER_BUTTON_A, true);
+        }
+        if (frame == 22)
+            pad.SetButton(SDL_CONTROLLER_BUTTON_A, false);
+        if (frame == 30)
+            PlayerDriver::Quit();
+    };
+    driver.Run();
+    pad.Unplug();
+    platform::CloseGamepad();
+    // Like a key: read at the next poll, which asks for "Move" in that frame.
+    EXPECT_EQ(driver.FirstFrameIn("Move", 10), 12);
+    EXPECT_GT(driver.At(19).velocity.x, 0.0f);
+    const int jump = driver.FirstFrameIn("Jump", 20);
+    EXPECT_GT(jump, 20);
+    EXPECT_LT(jump, 24);
 }
 
 TEST(PlayerWalkTest, AJumpStartsAtItsHeightsSpeedAndLandsWithDustAndAThud) {

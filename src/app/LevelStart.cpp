@@ -49,8 +49,8 @@ int LevelNumber(const std::string& stateName) {
     // atoi's reading (spaces, a sign, digits), but a number beyond int saturates instead of being
     // undefined.
     const long long value = std::strtoll(stateName.c_str() + 5, nullptr, 10);
-    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
-                                                  std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 bool IsLevelState(const std::string& stateName) {

@@ -78,7 +78,8 @@ Vector2 MoveWithTileMapCollision(const Vector2& newPosition, const Vector2& oldP
     // Of the five rays per axis, the outer two (along the box's edges) would catch the cells the box
     // merely touches; only the middle three stop it. A later hit overrides an earlier one.
     if (std::fabs(motion.x) >= kNoMotion) {
-        const float reach = motion.x > 0.0f ? oldPosition.x + motion.x + size.x : oldPosition.x + motion.x - size.x;
+        const float reach =
+            motion.x > 0.0f ? oldPosition.x + motion.x + size.x : oldPosition.x + motion.x - size.x;
         for (int k = 1; k <= 3; ++k) {
             const float y = top + (bottom - top) * static_cast<float>(k) / 4.0f;
             if (map->RayCast(Vector2(oldPosition.x, y), Vector2(reach, y), &hit))
@@ -86,7 +87,8 @@ Vector2 MoveWithTileMapCollision(const Vector2& newPosition, const Vector2& oldP
         }
     }
     if (std::fabs(motion.y) >= kNoMotion) {
-        const float reach = motion.y > 0.0f ? oldPosition.y + motion.y + size.y : oldPosition.y + motion.y - size.y;
+        const float reach =
+            motion.y > 0.0f ? oldPosition.y + motion.y + size.y : oldPosition.y + motion.y - size.y;
         for (int k = 1; k <= 3; ++k) {
             const float x = left + (right - left) * static_cast<float>(k) / 4.0f;
             if (map->RayCast(Vector2(x, oldPosition.y), Vector2(x, reach), &hit))

@@ -61,7 +61,8 @@ void NextLevelLoader::Initialize() {
         this, &NextLevelLoader::OnCollisionStarted);
     AddState(this, "Load", &NextLevelLoader::LoadEnter, nullptr, nullptr);
     AddState(this, "FadeOut", &NextLevelLoader::FadeOutEnter, &NextLevelLoader::FadeOutUpdate, nullptr);
-    AddState(this, "CheckVSync", nullptr, &NextLevelLoader::CheckVSyncUpdate, &NextLevelLoader::CheckVSyncExit);
+    AddState(this, "CheckVSync", nullptr, &NextLevelLoader::CheckVSyncUpdate,
+             &NextLevelLoader::CheckVSyncExit);
     AddState(this, "Idle", nullptr, nullptr, nullptr);
     SetInitialState("Load");
     std::shared_ptr<Entity> fading = Factory::FindObject("FadingObject");

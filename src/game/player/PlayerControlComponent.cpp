@@ -1,7 +1,7 @@
 #include "game/player/PlayerControlComponent.h"
 
-#include "app/Application.h"
 #include "app/AppStateChangeEvent.h"
+#include "app/Application.h"
 #include "app/ComponentLookup.h"
 #include "app/InputEvents.h"
 #include "foundation/CallBack.h"
@@ -115,9 +115,10 @@ void PlayerControlComponent::Initialize() {
     listener.Subscribe<PlayerControlComponent, const KeyUpEvent>(this, &PlayerControlComponent::OnKeyUp);
     BindCollisionHandlers();
     // The checkpoint and progress handlers join with the checkpoints and the save slots.
-    listener.Subscribe<PlayerControlComponent, const PauseStartedEvent>(this, &PlayerControlComponent::OnPauseStarted);
-    listener.Subscribe<PlayerControlComponent, const LevelFinishedEvent>(this,
-                                                                         &PlayerControlComponent::OnLevelFinished);
+    listener.Subscribe<PlayerControlComponent, const PauseStartedEvent>(
+        this, &PlayerControlComponent::OnPauseStarted);
+    listener.Subscribe<PlayerControlComponent, const LevelFinishedEvent>(
+        this, &PlayerControlComponent::OnLevelFinished);
     RegisterStates();
     ChooseFirstState();
 
@@ -139,12 +140,14 @@ void PlayerControlComponent::Initialize() {
     else if (!FindComponentOfClass(arrow, "ArrowLogicComponent"))
         WarnMissing("a \"player_arrow\" without ArrowLogicComponent");
     if (const auto body = owner->GetComponent<AnimationComponent>()) {
-        body->AddCallBack("Idle_Aim", MakeMemberCallBack<PlayerControlComponent>(this, &PlayerControlComponent::OnIdleAimEnd));
-        body->AddCallBack("Die_Front",
-                          MakeMemberCallBack<PlayerControlComponent>(this, &PlayerControlComponent::SpawnDeathExplosion));
-        body->AddCallBack("Die_Back",
-                          MakeMemberCallBack<PlayerControlComponent>(this, &PlayerControlComponent::SpawnDeathExplosion));
-        body->AddCallBack("Land", MakeMemberCallBack<PlayerControlComponent>(this, &PlayerControlComponent::OnLandEnd));
+        body->AddCallBack("Idle_Aim", MakeMemberCallBack<PlayerControlComponent>(
+                                          this, &PlayerControlComponent::OnIdleAimEnd));
+        body->AddCallBack("Die_Front", MakeMemberCallBack<PlayerControlComponent>(
+                                           this, &PlayerControlComponent::SpawnDeathExplosion));
+        body->AddCallBack("Die_Back", MakeMemberCallBack<PlayerControlComponent>(
+                                          this, &PlayerControlComponent::SpawnDeathExplosion));
+        body->AddCallBack(
+            "Land", MakeMemberCallBack<PlayerControlComponent>(this, &PlayerControlComponent::OnLandEnd));
         animation = body;
     } else {
         WarnMissing("no AnimationComponent");

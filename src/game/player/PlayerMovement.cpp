@@ -1,8 +1,8 @@
 // The small operations the player's states and handlers are made of: the ground test, left,
 // right and jump input, horizontal speed, facing, cooldowns, hiding and the body parts.
 #include "app/Input.h"
-#include "game/player/PlayerControlComponent.h"
 #include "game/enemies/EnemyRoutines.h"
+#include "game/player/PlayerControlComponent.h"
 #include "graphics/AnimationComponent.h"
 #include "graphics/GlowRenderableComponent.h"
 #include "graphics/RenderableComponent.h"
@@ -28,7 +28,8 @@ bool IsSolidAt(const TileMapComponent& map, const Vector2& point) {
     int column = 0;
     map.getCellIndices(point, row, column);
     return row >= 0 && column >= 0 &&
-           map.getCollisionTile(static_cast<unsigned>(row), static_cast<unsigned>(column)) != TileMapComponent::kEmpty;
+           map.getCollisionTile(static_cast<unsigned>(row), static_cast<unsigned>(column)) !=
+               TileMapComponent::kEmpty;
 }
 
 void SetVisible(const std::shared_ptr<Entity>& entity, bool visible) {

@@ -174,8 +174,9 @@ void PlayerControlComponent::FallExit() {
         return;
     if (const auto transform = OwnTransform()) {
         const auto& placement = transform->transform.get();
-        Factory::CreateArchetypeAt("landing_particles",
-                                   Vector2(placement.translation.x, placement.translation.y - 0.5f * placement.scale.y));
+        Factory::CreateArchetypeAt(
+            "landing_particles",
+            Vector2(placement.translation.x, placement.translation.y - 0.5f * placement.scale.y));
     }
     PlaySound(CitySound("Landing"));
 }

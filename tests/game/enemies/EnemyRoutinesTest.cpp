@@ -1,6 +1,6 @@
 // The enemies' routines the hero and its arrows use, in the real game on the player fixture.
-#include "app/Application.h"
 #include "game/enemies/EnemyRoutines.h"
+#include "app/Application.h"
 #include "objects/Entity.h"
 #include "objects/Factory.h"
 #include "objects/TransformComponent.h"

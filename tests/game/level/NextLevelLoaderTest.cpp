@@ -1,9 +1,9 @@
 // The next-level loader: the progress file, the V-sync check, the end of the level.
+#include "game/level/NextLevelLoader.h"
 #include "app/Application.h"
 #include "engine/Engine.h"
 #include "foundation/Parser.h"
 #include "foundation/Utils.h"
-#include "game/level/NextLevelLoader.h"
 #include "graphics/GraphicsSystem.h"
 #include "objects/Entity.h"
 #include "objects/Factory.h"
@@ -27,8 +27,8 @@ size_t Count(const std::string& text, const std::string& part) {
 
 TEST(NextLevelLoaderTest, TheProgressFileIsReadOutsideTheFirstLevelOnly) {
     Utils::RemoveFile(ProgressPath());
-    const std::string missing = "ERROR Parser::ParseFile: Unable to open the file \"" + Utils::GetSaveFolder() +
-                                "game_data.json\"";
+    const std::string missing =
+        "ERROR Parser::ParseFile: Unable to open the file \"" + Utils::GetSaveFolder() + "game_data.json\"";
     for (const char* state : {"Level1", "Level3"}) {
         PlayerDriver driver;
         driver.script = [](int frame) {

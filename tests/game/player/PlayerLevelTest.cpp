@@ -59,7 +59,8 @@ TEST(PlayerLevelTest, TheHeroWalksInThroughTheGateThatClosesBehindIt) {
     // The speed grows by 3000 x 1/60 an update up to 0.7 x 400.
     const float first = driver.At(1).velocity.x;
     for (int frame = 1; frame <= 8; ++frame)
-        EXPECT_NEAR(driver.At(frame).velocity.x, std::min(first + 50.0f * (frame - 1), 280.0f), 0.01f) << frame;
+        EXPECT_NEAR(driver.At(frame).velocity.x, std::min(first + 50.0f * (frame - 1), 280.0f), 0.01f)
+            << frame;
     EXPECT_NEAR(driver.At(8).velocity.x, 280.0f, 0.01f);
     // The trigger stops the walk, gives control and closes the gate.
     const int idle = driver.FirstFrameIn("Idle");

@@ -19,8 +19,8 @@ std::array<unsigned char, 4> PixelAt(const Vector2& world) {
     const float perUnit = box.width / static_cast<float>(kVirtualWidth);
     std::array<unsigned char, 4> pixel{};
     gl.ReadPixels(static_cast<int>(box.offsetX + (world.x + 640.0f) * perUnit),
-                  static_cast<int>(box.offsetY + (world.y + 360.0f) * perUnit), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE,
-                  pixel.data());
+                  static_cast<int>(box.offsetY + (world.y + 360.0f) * perUnit), 1, 1, GL_RGBA,
+                  GL_UNSIGNED_BYTE, pixel.data());
     return pixel;
 }
 

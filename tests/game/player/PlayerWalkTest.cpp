@@ -20,8 +20,6 @@ constexpr std::uint64_t kKeyD = 'D';
 constexpr std::uint64_t kSpace = 32;
 // Gravity's share of one frame: a velocity recorded after physics has lost it.
 constexpr float kGravityStep = 1100.0f / 60.0f;
-// The ledge's top is at -64; a hero standing there is 57.6 above it.
-constexpr float kLedgeY = -6.4f;
 
 TEST(PlayerWalkTest, HoldingRightWalksFromTheThirdIdleUpdateUpToTheTopSpeed) {
     PlayerDriver driver;

@@ -1,6 +1,6 @@
 // The game's cursor as others show and hide it, and the control type's say in it.
-#include "app/ControlType.h"
 #include "game/ui/MouseComponent.h"
+#include "app/ControlType.h"
 #include "game/ui/PauseGameComponent.h"
 #include "graphics/RenderableComponent.h"
 #include "objects/Entity.h"

@@ -250,4 +250,43 @@ TEST(PlayerLevelTest, ControlAndGoToPutTheHeroAtTheCursor) {
     EXPECT_NEAR(placed.x - cursor.x, 300.0f, 0.01f) << "through the camera";
 }
 
+TEST(PlayerLevelTest, ControlAndPWhileIdleToggleInvulnerabilityAndTheDebugFlag) {
+    PlayerDriver driver;
+    std::vector<std::pair<bool, bool>> seen;
+    driver.script = [&](int frame) {
+        if (frame == 1)
+            PlayerDriver::Place({-100, PlayerDriver::kFloorY});
+        if (frame == 10 || frame == 20) {
+            PlayerDriver::Press(kControl);
+            PlayerDriver::Press('P');
+        }
+        if (frame == 12 || frame == 22) {
+            PlayerDriver::Release('P');
+            PlayerDriver::Release(kControl);
+            seen.emplace_back(PlayerDriver::Control()->invulnerable,
+                              Application::getInstance().getDebugFlag());
+        }
+        if (frame == 23)
+            PlayerDriver::Quit();
+    };
+    driver.Run("Level1");
+    EXPECT_EQ(seen, (std::vector<std::pair<bool, bool>>{{true, true}, {false, false}}));
+}
+
+TEST(PlayerLevelTest, AHeroMadeWithoutTheLevelsMapWarnsAboutIt) {
+    PlayerDriver driver;
+    driver.script = [](int frame) {
+        if (frame == 2) {
+            Factory::FindObject("TileMap")->setName("NoMap");
+            Factory::CreateArchetype("red_davide", true)->setName("second_hero");
+            PlayerDriver::Quit();
+        }
+    };
+    driver.Run("Level1");
+    const std::string line =
+        "WARNING PlayerControlComponent::Initialize: \"red_davide\" has no object \"TileMap\" "
+        "with a TileMapComponent; going on without it.";
+    EXPECT_NE(driver.log.find(line), std::string::npos);
+}
+
 } // namespace

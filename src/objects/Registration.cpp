@@ -1,10 +1,16 @@
 // The creator tables: every creatable class under its exact class name, in start-up order.
-#include "graphics/LightSpriteLayer.h"
-#include "graphics/PrettyCameraBehaviorCMP.h"
+#include "game/level/LevelDataStorageComponent.h"
+#include "game/level/LevelStartComponent.h"
+#include "game/level/NextLevelLoader.h"
+#include "game/player/PlayerControlComponent.h"
+#include "game/ui/MouseComponent.h"
+#include "game/ui/PauseGameComponent.h"
 #include "graphics/FadingComponent.h"
 #include "graphics/GlowLightComponent.h"
 #include "graphics/GlowRenderableComponent.h"
+#include "graphics/LightSpriteLayer.h"
 #include "graphics/ParticleEditableComponent.h"
+#include "graphics/PrettyCameraBehaviorCMP.h"
 #include "objects/Entity.h"
 #include "objects/EventComponent.h"
 #include "objects/Factory.h"
@@ -43,4 +49,10 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<GlowLightComponent>("GlowLightComponent");
     RegisterCreator<FadingComponent>("FadingComponent");
     RegisterCreator<ParticleEditableComponent>("ParticleEditableComponent");
+    RegisterCreator<PlayerControlComponent>("PlayerControlComponent");
+    RegisterCreator<LevelStartComponent>("LevelStartComponent");
+    RegisterCreator<LevelDataStorageComponent>("LevelDataStorageComponent");
+    RegisterCreator<NextLevelLoader>("NextLevelLoader");
+    RegisterCreator<PauseGameComponent>("PauseGameComponent");
+    RegisterCreator<MouseComponent>("MouseComponent");
 }

@@ -1,4 +1,11 @@
 // The creator tables: every creatable class under its exact class name, in start-up order.
+#include "game/ambient/BackgroundComponent.h"
+#include "game/ambient/CameraParalaxComponent.h"
+#include "game/enemies/BulletComponent.h"
+#include "game/enemies/DestroyOutOfViewComponent.h"
+#include "game/enemies/PathNodeComponent.h"
+#include "game/level/MapComponent.h"
+#include "game/level/PathComponent.h"
 #include "graphics/LightSpriteLayer.h"
 #include "graphics/PrettyCameraBehaviorCMP.h"
 #include "graphics/FadingComponent.h"
@@ -43,4 +50,11 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<GlowLightComponent>("GlowLightComponent");
     RegisterCreator<FadingComponent>("FadingComponent");
     RegisterCreator<ParticleEditableComponent>("ParticleEditableComponent");
+    RegisterCreator<PathComponent>("PathComponent");
+    RegisterCreator<PathNodeComponent>("PathNodeComponent");
+    RegisterCreator<DestroyOutOfViewComponent>("DestroyOutOfViewComponent");
+    RegisterCreator<BulletComponent>("BulletComponent");
+    RegisterCreator<MapComponent>("MapComponent");
+    RegisterCreator<CameraParalaxComponent>("CameraParalaxComponent");
+    RegisterCreator<BackgroundComponent>("BackgroundComponent");
 }

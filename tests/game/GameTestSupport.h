@@ -13,7 +13,10 @@
 #include "objects/Entity.h"
 #include "objects/Factory.h"
 #include "objects/ResourceManager.h"
+#include "objects/StateMachineSystem.h"
 #include "objects/TransformComponent.h"
+#include "physics/CollisionSystem.h"
+#include "physics/PhysicsSystem.h"
 #include "platform/Window.h"
 #include "support/LogCapture.h"
 
@@ -56,6 +59,10 @@ protected:
         platform::PlaceWindow(0, 0, 1280, 720);
         graphics = Engine::RegisterSystem<GraphicsSystem>();
         ASSERT_TRUE(graphics->Init());
+        Engine::RegisterSystem<StateMachineSystem>();
+        // Their constructors register the body and collider creators.
+        Engine::RegisterSystem<PhysicsSystem>();
+        Engine::RegisterSystem<CollisionSystem>();
         Factory::RegisterCreators();
         ClearLog();
     }

@@ -119,11 +119,13 @@ protected:
         return graphics->RegisterSpriteLayer(layer);
     }
 
-    static std::shared_ptr<Texture> AddTexture(const std::string& name, const std::array<unsigned char, 4>& color,
-                                               int width = 4, int height = 4) {
+    static std::shared_ptr<Texture> AddTexture(const std::string& name,
+                                               const std::array<unsigned char, 4>& color, int width = 4,
+                                               int height = 4) {
         const std::string path = Folder() + name + ".png";
         std::filesystem::create_directories(Folder());
-        const std::vector<std::array<unsigned char, 4>> pixels(static_cast<std::size_t>(width * height), color);
+        const std::vector<std::array<unsigned char, 4>> pixels(static_cast<std::size_t>(width * height),
+                                                               color);
         stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4);
         auto texture = std::make_shared<Texture>();
         Json::Value record(Json::arrayValue);
@@ -134,17 +136,19 @@ protected:
         return texture;
     }
 
-    static std::shared_ptr<Entity> MakeCamera(const std::string& name, const Vector2& position, float zoom = 1) {
-        return MakeEntity(name, "{\"TransformComponent\": " + TransformText(position, {zoom, zoom}) +
-                                    ", \"Camera\": {\"name\": \"" + name +
-                                    "\", \"viewport\": {\"x\": 0, \"y\": 0, \"width\": 1280, \"height\": 720}}}");
+    static std::shared_ptr<Entity> MakeCamera(const std::string& name, const Vector2& position,
+                                              float zoom = 1) {
+        return MakeEntity(name,
+                          "{\"TransformComponent\": " + TransformText(position, {zoom, zoom}) +
+                              ", \"Camera\": {\"name\": \"" + name +
+                              "\", \"viewport\": {\"x\": 0, \"y\": 0, \"width\": 1280, \"height\": 720}}}");
     }
 
     // The renderable record of a quad sprite in the layer, for a components object.
     static std::string SpriteText(const std::string& layer, const std::string& texture = "",
                                   const std::string& kind = "RenderableComponent") {
-        return "\"" + kind + "\": {\"mesh\": \"Quad\", \"program\": \"Simple\", \"sprite_layer\": \"" + layer +
-               "\", \"texture\": \"" + texture + "\"}";
+        return "\"" + kind + "\": {\"mesh\": \"Quad\", \"program\": \"Simple\", \"sprite_layer\": \"" +
+               layer + "\", \"texture\": \"" + texture + "\"}";
     }
 
     // One logic update, broadcast as the state loop sends it.

@@ -49,7 +49,8 @@ void BulletComponent::Initialize() {
     AddState(this, "Die", &BulletComponent::DieEnter, nullptr, nullptr);
     SetInitialState("Fly");
 
-    const std::shared_ptr<ObjectHierarchyComponent> hierarchy = owner->GetComponent<ObjectHierarchyComponent>();
+    const std::shared_ptr<ObjectHierarchyComponent> hierarchy =
+        owner->GetComponent<ObjectHierarchyComponent>();
     const std::shared_ptr<Entity> tail = hierarchy ? hierarchy->FindChild("tail_particles") : nullptr;
     tailParticles = tail;
     if (const std::shared_ptr<ParticleSystemComponent> trail = ParticlesOf(tail))
@@ -78,7 +79,8 @@ void BulletComponent::DieEnter() {
         trail->setEmit(false);
         trail->setPersistent(false);
     }
-    const std::shared_ptr<ObjectHierarchyComponent> hierarchy = owner->GetComponent<ObjectHierarchyComponent>();
+    const std::shared_ptr<ObjectHierarchyComponent> hierarchy =
+        owner->GetComponent<ObjectHierarchyComponent>();
     if (const auto local = ParticlesOf(hierarchy ? hierarchy->FindChild("local_particles") : nullptr)) {
         local->SetActive(false);
         local->setEmit(false);

@@ -54,7 +54,8 @@ bool PathComponent::ReadEditable(const Json::Value& properties) {
         const std::shared_ptr<Entity> node = MakeNode(node_archetype);
         if (!node || !hierarchy) {
             GetLogStream() << "WARNING DronePathComponent::LoadProperties: Could not create a \""
-                           << NameText(element.isObject() ? element["archetype"] : Json::Value()) << "\"." << std::endl;
+                           << NameText(element.isObject() ? element["archetype"] : Json::Value()) << "\"."
+                           << std::endl;
             continue;
         }
         if (element.isObject() && element.isMember("properties"))

@@ -16,9 +16,10 @@ protected:
 
     std::shared_ptr<BackgroundComponent> MakeBackground(const std::string& mesh) {
         const auto entity = MakeEntity(
-            "bg", "{\"TransformComponent\": " + TransformText({}, {1280, 720}) +
-                      ", \"BackgroundComponent\": {\"mesh\": \"" + mesh +
-                      "\", \"program\": \"Simple\", \"sprite_layer\": \"G_Layer\", \"texture\": \"G_picture\"}}");
+            "bg",
+            "{\"TransformComponent\": " + TransformText({}, {1280, 720}) +
+                ", \"BackgroundComponent\": {\"mesh\": \"" + mesh +
+                "\", \"program\": \"Simple\", \"sprite_layer\": \"G_Layer\", \"texture\": \"G_picture\"}}");
         return entity->GetComponent<BackgroundComponent>();
     }
     int WrapS() const {

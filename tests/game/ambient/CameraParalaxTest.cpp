@@ -11,15 +11,18 @@ class CameraParalaxTest : public GameTest {
 protected:
     // A parallax camera as the data writes it, after "TileMap" (when there is one) and the reference.
     std::shared_ptr<CameraParalaxComponent> MakeParalax(const std::string& name, const Vector2& percentage,
-                                                        bool track = true, const std::string& reference = "Ref",
+                                                        bool track = true,
+                                                        const std::string& reference = "Ref",
                                                         const Vector2& at = {}) {
         const auto entity = MakeEntity(
             name, "{\"TransformComponent\": " + TransformText(at) +
-                      ", \"CameraParalaxComponent\": {\"CameraController\": {\"Camera\": {\"name\": \"" + name +
+                      ", \"CameraParalaxComponent\": {\"CameraController\": {\"Camera\": {\"name\": \"" +
+                      name +
                       "\", \"viewport\": {\"x\": 0, \"y\": 0, \"width\": 1280, \"height\": 720}}}, "
                       "\"reference_camera\": \"" +
                       reference + "\", \"move_percentage\": [" + std::to_string(percentage.x) + ", " +
-                      std::to_string(percentage.y) + "], \"track_tilemap_size\": " + (track ? "true" : "false") + "}}");
+                      std::to_string(percentage.y) +
+                      "], \"track_tilemap_size\": " + (track ? "true" : "false") + "}}");
         return entity->GetComponent<CameraParalaxComponent>();
     }
     static void MakeMap() {

@@ -52,8 +52,8 @@ protected:
 
 std::string BoxText(bool ghost) {
     return "{\"TransformComponent\": " + TransformText({}) +
-           ", \"CollisionComponent\": {\"coll_type\": 0, \"coll_shape\": 0, \"ghost\": " + (ghost ? "true" : "false") +
-           "}}";
+           ", \"CollisionComponent\": {\"coll_type\": 0, \"coll_shape\": 0, \"ghost\": " +
+           (ghost ? "true" : "false") + "}}";
 }
 
 TEST_F(BulletTest, AGhostIsFlownThroughAndTilesSolidsAndThePlayerStopIt) {
@@ -65,8 +65,8 @@ TEST_F(BulletTest, AGhostIsFlownThroughAndTilesSolidsAndThePlayerStopIt) {
         std::shared_ptr<Entity> other;
         bool dies;
     };
-    for (const Case& c : {Case{"ghost", ghost, false}, Case{"tile map", nullptr, true}, Case{"solid box", solid, true},
-                          Case{"player", player, true}}) {
+    for (const Case& c : {Case{"ghost", ghost, false}, Case{"tile map", nullptr, true},
+                          Case{"solid box", solid, true}, Case{"player", player, true}}) {
         const auto bullet = MakeBullet();
         Frame(bullet);
         Touch(bullet, c.other);

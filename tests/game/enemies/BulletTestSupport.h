@@ -8,7 +8,8 @@
 inline std::string TrailText(const std::string& layer) {
     return "{\"TransformComponent\": " + TransformText({}) +
            ", \"ParticleSystemComponent\": {\"RenderableComponent\": {\"sprite_layer\": \"" + layer +
-           "\"}, \"destroy_when_finished\": false, \"emitters\": {\"CircularParticleEmitter\": {\"active\": true, "
+           "\"}, \"destroy_when_finished\": false, \"emitters\": {\"CircularParticleEmitter\": {\"active\": "
+           "true, "
            "\"emit\": true, \"persistent\": true, \"transform\": " +
            TransformText({}) +
            ", \"particles_to_emit_min\": 4, \"particles_to_emit_max\": 4, \"emit_rate_per_second_min\": 600, "
@@ -20,7 +21,8 @@ inline std::string BulletText(const std::string& layer, const Vector2& at, const
                               const std::string& ownComponents = "\"BulletComponent\": {}, ") {
     return "{\"TransformComponent\": " + TransformText(at, {24, 24}) + ", " + ownComponents +
            "\"DestroyOutOfViewComponent\": {}, \"PhysicsComponent\": {\"mass\": 1}, \"CollisionComponent\": "
-           "{\"coll_type\": 1, \"coll_shape\": 1}, \"RenderableComponent\": {\"mesh\": \"Quad\", \"program\": "
+           "{\"coll_type\": 1, \"coll_shape\": 1}, \"RenderableComponent\": {\"mesh\": \"Quad\", "
+           "\"program\": "
            "\"Simple\", \"sprite_layer\": \"" +
            layer + "\"}, \"ObjectHierarchyComponent\": {\"childs\": [" + children + "]}}";
 }

@@ -22,8 +22,8 @@ protected:
     }
 
     static std::string Watched(const Vector2& at, const std::string& layer = "V_Layer") {
-        return "{\"TransformComponent\": " + TransformText(at, {20, 20}) + ", \"DestroyOutOfViewComponent\": {}, " +
-               SpriteText(layer) + "}";
+        return "{\"TransformComponent\": " + TransformText(at, {20, 20}) +
+               ", \"DestroyOutOfViewComponent\": {}, " + SpriteText(layer) + "}";
     }
 };
 
@@ -54,12 +54,14 @@ TEST_F(DestroyOutOfViewTest, WithoutRenderableCameraOrCullingNothingGoes) {
 }
 
 TEST_F(DestroyOutOfViewTest, AChildIsJudgedByItsLocalTranslation) {
-    const auto parent = MakeEntity(
-        "parent", "{\"TransformComponent\": " + TransformText({5000, 0}) + ", \"ObjectHierarchyComponent\": {\"childs\": [" +
-                      ChildText("near", Watched({0, 0})) + ", " + ChildText("far", Watched({-5000, 0})) + "]}}");
+    const auto parent = MakeEntity("parent", "{\"TransformComponent\": " + TransformText({5000, 0}) +
+                                                 ", \"ObjectHierarchyComponent\": {\"childs\": [" +
+                                                 ChildText("near", Watched({0, 0})) + ", " +
+                                                 ChildText("far", Watched({-5000, 0})) + "]}}");
     const auto hierarchy = parent->GetComponent<ObjectHierarchyComponent>();
     LogicUpdate();
-    EXPECT_TRUE(hierarchy->FindChild("near")->isAlive()) << "in the world at 5000, yet its offset is on screen";
+    EXPECT_TRUE(hierarchy->FindChild("near")->isAlive())
+        << "in the world at 5000, yet its offset is on screen";
     EXPECT_FALSE(hierarchy->FindChild("far")->isAlive());
 }
 

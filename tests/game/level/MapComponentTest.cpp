@@ -17,11 +17,13 @@ protected:
     }
 
     std::shared_ptr<Entity> MakeSign(const std::string& off = "M_off") {
-        return MakeEntity("map_sign", "{\"TransformComponent\": " + TransformText({}) +
-                                          ", \"MapComponent\": {\"on_texture\": \"M_on\", \"off_texture\": \"" + off +
-                                          "\"}, " + SpriteText("M_Layer", "M_authored") + "}");
+        return MakeEntity("map_sign",
+                          "{\"TransformComponent\": " + TransformText({}) +
+                              ", \"MapComponent\": {\"on_texture\": \"M_on\", \"off_texture\": \"" + off +
+                              "\"}, " + SpriteText("M_Layer", "M_authored") + "}");
     }
-    template <class E> static void Contact(const std::shared_ptr<Entity>& sign, const std::shared_ptr<Entity>& other) {
+    template <class E>
+    static void Contact(const std::shared_ptr<Entity>& sign, const std::shared_ptr<Entity>& other) {
         E event;
         event.other = other;
         sign->SendEvent(event);

@@ -16,10 +16,13 @@ protected:
     }
 
     static std::string Node(const Vector2& at, const std::string& data = "") {
-        return "{\"archetype\": \"path_node\", \"properties\": {\"class TransformComponent\": {\"Transform\": "
+        return "{\"archetype\": \"path_node\", \"properties\": {\"class TransformComponent\": "
+               "{\"Transform\": "
                "{\"translation\": [" +
                std::to_string(at.x) + ", " + std::to_string(at.y) + "]}}" +
-               (data.empty() ? "" : ", \"class PathNodeComponent\": {\"Data for the user of the node\": " + data + "}") +
+               (data.empty()
+                    ? ""
+                    : ", \"class PathNodeComponent\": {\"Data for the user of the node\": " + data + "}") +
                "}}";
     }
 
@@ -72,8 +75,8 @@ TEST_F(PathTest, EmptyMissingOrMalformedNodesGiveNoNodes) {
 TEST_F(PathTest, WithoutTheNodeArchetypeEachNodeIsLoggedByItsWrittenName) {
     ResourceManager::getInstance().Free<Factory::Archetype>();
     ClearLog();
-    const auto component =
-        PathOf(MakePath("[{\"archetype\": \"path_node\"}, {\"archetype\": \"waypoint\"}, {\"archetype\": 4}, 5]"));
+    const auto component = PathOf(
+        MakePath("[{\"archetype\": \"path_node\"}, {\"archetype\": \"waypoint\"}, {\"archetype\": 4}, 5]"));
     EXPECT_EQ(component->GetNodeCount(), 0u);
     const std::string log = LogText();
     for (const char* name : {"path_node", "waypoint", "4", ""})
@@ -84,7 +87,8 @@ TEST_F(PathTest, WithoutTheNodeArchetypeEachNodeIsLoggedByItsWrittenName) {
 }
 
 TEST_F(PathTest, ANodeArchetypeWithoutAHierarchyStillLinksToItsPath) {
-    AddArchetype("path_node", "{\"TransformComponent\": " + TransformText({}) + ", \"PathNodeComponent\": {}}");
+    AddArchetype("path_node",
+                 "{\"TransformComponent\": " + TransformText({}) + ", \"PathNodeComponent\": {}}");
     const auto path = MakePath("[" + Node({1, 2}) + "]", {10, 10});
     const auto& nodes = path->GetComponent<ObjectHierarchyComponent>()->children;
     ASSERT_EQ(nodes.size(), 1u);
@@ -105,9 +109,10 @@ TEST_F(PathTest, ReadingTwiceAppendsAndWritingGivesTheNodesBack) {
     component->WriteEditable(written);
     ASSERT_EQ(written["nodes"].size(), 2u);
     EXPECT_EQ(written["nodes"][0]["archetype"].asString(), "path_node");
-    EXPECT_FLOAT_EQ(written["nodes"][0]["properties"]["class PathNodeComponent"]["Data for the user of the node"]
-                        .asFloat(),
-                    3.0f);
+    EXPECT_FLOAT_EQ(
+        written["nodes"][0]["properties"]["class PathNodeComponent"]["Data for the user of the node"]
+            .asFloat(),
+        3.0f);
 
     const auto copy = MakePath(Json::FastWriter().write(written["nodes"]));
     ASSERT_EQ(PathOf(copy)->GetNodeCount(), 2u);

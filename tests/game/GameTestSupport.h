@@ -119,13 +119,13 @@ protected:
         return graphics->RegisterSpriteLayer(layer);
     }
 
-    static std::shared_ptr<Texture> AddTexture(const std::string& name,
-                                               const std::array<unsigned char, 4>& color, int width = 4,
-                                               int height = 4) {
+    using Rgba = std::array<unsigned char, 4>;
+
+    // A stored texture of the pixels, rows from the top.
+    static std::shared_ptr<Texture> AddTexture(const std::string& name, const std::vector<Rgba>& pixels,
+                                               int width, int height) {
         const std::string path = Folder() + name + ".png";
         std::filesystem::create_directories(Folder());
-        const std::vector<std::array<unsigned char, 4>> pixels(static_cast<std::size_t>(width * height),
-                                                               color);
         stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4);
         auto texture = std::make_shared<Texture>();
         Json::Value record(Json::arrayValue);
@@ -134,6 +134,9 @@ protected:
         texture->Load(record);
         ResourceManager::getInstance().Add<Texture>(texture);
         return texture;
+    }
+    static std::shared_ptr<Texture> AddTexture(const std::string& name, const Rgba& color) {
+        return AddTexture(name, std::vector<Rgba>(16, color), 4, 4);
     }
 
     static std::shared_ptr<Entity> MakeCamera(const std::string& name, const Vector2& position,

@@ -63,4 +63,22 @@ TEST_F(BackgroundComponentTest, TheRenderPassLeavesTheTextureClampedToItsBorder)
     Renderer::setCullingEnabled(true);
 }
 
+// A picture red on its left half and green on its right, on the four-repeat mesh 800 wide.
+TEST_F(BackgroundComponentTest, TheWideMeshShowsThePictureFourTimesAcross) {
+    AddTexture("G_halves", {{255, 0, 0, 255}, {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 255, 0, 255}}, 4, 1);
+    MakeCamera("G_Camera", {});
+    graphics->getSpriteLayer("G_Layer")->camera_name = "G_Camera";
+    MakeEntity("wide", "{\"TransformComponent\": " + TransformText({}, {800, 100}) +
+                           ", \"BackgroundComponent\": {\"mesh\": \"BGMesh\", \"program\": \"Screen\", "
+                           "\"sprite_layer\": \"G_Layer\", \"texture\": \"G_halves\"}}");
+    graphics->Update(LogicUpdateEvent{});
+    const Rgba red{255, 0, 0, 255};
+    const Rgba green{0, 255, 0, 255};
+    // Each repeat is 200 pixels from x 240 on.
+    for (int repeat = 0; repeat < 4; ++repeat) {
+        EXPECT_EQ(Pixel(240 + 200 * repeat + 50, 360), red) << repeat;
+        EXPECT_EQ(Pixel(240 + 200 * repeat + 150, 360), green) << repeat;
+    }
+}
+
 } // namespace

@@ -5,6 +5,15 @@
 #include "game/player/PlayerControlComponent.h"
 #include "game/ui/MouseComponent.h"
 #include "game/ui/PauseGameComponent.h"
+#include "game/ambient/BackgroundComponent.h"
+#include "game/ambient/CameraParalaxComponent.h"
+#include "game/enemies/BulletComponent.h"
+#include "game/enemies/DestroyOutOfViewComponent.h"
+#include "game/enemies/PathNodeComponent.h"
+#include "game/level/MapComponent.h"
+#include "game/level/PathComponent.h"
+#include "graphics/LightSpriteLayer.h"
+#include "graphics/PrettyCameraBehaviorCMP.h"
 #include "graphics/FadingComponent.h"
 #include "graphics/GlowLightComponent.h"
 #include "graphics/GlowRenderableComponent.h"
@@ -55,4 +64,11 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<NextLevelLoader>("NextLevelLoader");
     RegisterCreator<PauseGameComponent>("PauseGameComponent");
     RegisterCreator<MouseComponent>("MouseComponent");
+    RegisterCreator<PathComponent>("PathComponent");
+    RegisterCreator<PathNodeComponent>("PathNodeComponent");
+    RegisterCreator<DestroyOutOfViewComponent>("DestroyOutOfViewComponent");
+    RegisterCreator<BulletComponent>("BulletComponent");
+    RegisterCreator<MapComponent>("MapComponent");
+    RegisterCreator<CameraParalaxComponent>("CameraParalaxComponent");
+    RegisterCreator<BackgroundComponent>("BackgroundComponent");
 }

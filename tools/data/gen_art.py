@@ -14,6 +14,19 @@ from art import backgrounds, effects, hud, level_objects, props, sandbox  # noqa
 from pixelart import Texture, write_texture_table  # noqa: E402
 
 
+def body_textures():
+    """The bodies' archetypes ("Box", "Ball", "Block", "Ledge", "GhostVolume", "TileBox"): they
+    can be made in any state, so their pictures are in the main table."""
+    return [
+        Texture("crate", "props", props.crate()),
+        Texture("crate_metal", "props", props.crate_metal()),
+        Texture("ball", "props", props.ball()),
+        Texture("stone_block", "props", props.stone_block()),
+        Texture("ledge", "props", props.ledge()),
+        Texture("ghost_volume", "sandbox", sandbox.ghost_volume()),
+    ]
+
+
 def main_table():
     """"data\\load\\textures.json": loaded once per run and never unloaded."""
     return [
@@ -23,14 +36,12 @@ def main_table():
         Texture("fx_spark", "fx", effects.spark()),
         Texture("mana_crystal", "level", level_objects.mana_crystal()),
         Texture("mana_crystal_glow", "level", level_objects.mana_crystal_glow()),
-    ]
+    ] + body_textures()
 
 
 def sandbox_table():
     """The developers' sandbox ("Level7")."""
     return [Texture(name, "sandbox", picture) for name, picture in backgrounds.layers("sandbox")] + [
-        Texture("crate", "props", props.crate()),
-        Texture("crate_metal", "props", props.crate_metal()),
         Texture("fg_ferns", "props", props.ferns()),
         Texture("test_card", "sandbox", sandbox.test_card()),
         Texture("hud_panel", "hud", hud.panel()),

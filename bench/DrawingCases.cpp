@@ -115,8 +115,8 @@ std::string RunDrawingCases(const RunFolder& folder, const Options& options, Tab
     RawClearFrame clear;
     const Side engine{[&application] { application.Update(); }, nullptr, nullptr};
     const Side raw{[&clear] { clear.Frame(); }, nullptr, nullptr};
-    table.Add(
-        ComparisonRow("Frame", "sandbox cameras, clear + swap", CompareInterleaved(engine, raw, options.frames)));
+    table.Add(ComparisonRow("Frame", "sandbox cameras, clear + swap",
+                            CompareInterleaved(engine, raw, options.frames)));
 
     for (const int count : options.spriteCounts)
         RunQuadCase<RawQuadsFrame>(application, "Sprites", count, &SetUpEngineSprites, options, table);

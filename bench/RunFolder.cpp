@@ -69,7 +69,8 @@ Json::Value PropArchetype() {
 
 // Whether the archetype's file gives its objects a camera.
 bool IsCameraArchetype(const Json::Value& archetypeList, const std::string& name) {
-    const std::string path = archetypeList["file_path"].asString() + name + archetypeList["extension"].asString();
+    const std::string path =
+        archetypeList["file_path"].asString() + name + archetypeList["extension"].asString();
     return Parser::ParseFile(path)["components"].isMember("Camera");
 }
 

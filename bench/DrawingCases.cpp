@@ -20,9 +20,9 @@ namespace {
 constexpr const char* kTexturePath = "data\\bench\\quad.png";
 constexpr const char* kTextureTable = "data\\bench\\textures_bench.json";
 
-// The current state's "Load" and "Init" sections through the engine's own loaders, as the state
-// loop runs them, so the frames that follow draw a loaded state.
-void EnterCurrentState(Application& application) {
+// The current state's "Load" section through the engine's own loaders, as the state loop runs it,
+// and `scene` for its "Init" section, so the frames that follow draw a loaded state.
+void EnterCurrentState(Application& application, const std::string& scene) {
     const auto found = application.getStates().find(application.getCurrentStateId());
     if (found == application.getStates().end())
         return;
@@ -37,7 +37,7 @@ void EnterCurrentState(Application& application) {
     } else {
         graphics->LoadAllTextues(data + textures.asString(), false);
     }
-    Factory::LoadScene(data + configuration["Init"]["Level_data_file"].asString());
+    Factory::LoadScene(data + scene);
 }
 
 // Every object made after `lastId` is destroyed and released: what a case's set-up added.
@@ -104,7 +104,9 @@ const char* GLText(GLenum name) {
 
 std::string RunDrawingCases(const RunFolder& folder, const Options& options, Table& table) {
     Application application(WriteBenchSettings(folder, folder.sandboxState));
-    EnterCurrentState(application);
+    // The sandbox's layers, textures and cameras, without its showcase and bodies: what the cases
+    // draw is theirs alone.
+    EnterCurrentState(application, folder.camerasScene);
     // A few frames first, so the engine has set its viewport and the references copy it.
     for (int frame = 0; frame < 3; ++frame)
         application.Update();
@@ -113,8 +115,8 @@ std::string RunDrawingCases(const RunFolder& folder, const Options& options, Tab
     RawClearFrame clear;
     const Side engine{[&application] { application.Update(); }, nullptr, nullptr};
     const Side raw{[&clear] { clear.Frame(); }, nullptr, nullptr};
-    table.Add(
-        ComparisonRow("Frame", "sandbox, clear + swap", CompareInterleaved(engine, raw, options.frames)));
+    table.Add(ComparisonRow("Frame", "sandbox cameras, clear + swap",
+                            CompareInterleaved(engine, raw, options.frames)));
 
     for (const int count : options.spriteCounts)
         RunQuadCase<RawQuadsFrame>(application, "Sprites", count, &SetUpEngineSprites, options, table);

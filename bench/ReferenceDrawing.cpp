@@ -178,9 +178,11 @@ void RawClearFrame::Frame() {
 
 QuadReference::QuadReference(const QuadField& quads, const char* vertexShader, const char* fragmentShader)
     : field(quads), viewport(CurrentViewport()) {
+    // Linking uses the program and making the texture binds it: the engine's current ones must
+    // still be bound afterwards, or its next frame draws with nothing.
+    saved.Save();
     program = LinkProgram(vertexShader, fragmentShader);
     texture = MakeTexture(field);
-    saved.Save();
     MakeUnitQuad(&vertexArray, &vertexBuffer);
     saved.Restore();
 }

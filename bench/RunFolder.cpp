@@ -67,15 +67,30 @@ Json::Value PropArchetype() {
     return prop;
 }
 
-// The sandbox's own objects (its cameras), then `objects` props on a grid over the level.
-Json::Value GeneratedScene(const Json::Value& sandbox, int objects) {
+// Whether the archetype's file gives its objects a camera.
+bool IsCameraArchetype(const Json::Value& archetypeList, const std::string& name) {
+    const std::string path =
+        archetypeList["file_path"].asString() + name + archetypeList["extension"].asString();
+    return Parser::ParseFile(path)["components"].isMember("Camera");
+}
+
+// The sandbox's cameras alone: its showcase and bodies would draw in every case built on it.
+Json::Value SandboxCameras(const Json::Value& sandbox, const Json::Value& archetypeList) {
     Json::Value scene(Json::objectValue);
     Json::Value& list = scene["objects"] = Json::Value(Json::arrayValue);
+    for (const Json::Value& object : sandbox["objects"])
+        if (IsCameraArchetype(archetypeList, object["archetype"].asString()))
+            list.append(object);
+    return scene;
+}
+
+// The sandbox's cameras, then `objects` props on a grid over the level.
+Json::Value GeneratedScene(const Json::Value& cameras, int objects) {
+    Json::Value scene = cameras;
+    Json::Value& list = scene["objects"];
     unsigned id = 0;
-    for (const Json::Value& object : sandbox["objects"]) {
+    for (const Json::Value& object : list)
         id = std::max(id, object["properties"]["CogPath"]["id"].asUInt());
-        list.append(object);
-    }
     for (int i = 0; i < objects; ++i) {
         Json::Value object(Json::objectValue);
         object["archetype"] = kPropArchetype;
@@ -130,13 +145,15 @@ RunFolder MakeRunFolder(const std::string& repositoryRoot, const std::vector<int
     Json::Value archetypes = Parser::ParseFile(folderPrefix + settings["Archetypes_file"].asString());
     archetypes["Archetypes"].append(kPropArchetype);
     WriteJson(folderPrefix + kBenchArchetypeList, archetypes);
+    const Json::Value cameras = SandboxCameras(sandbox, archetypes);
+    WriteJson(folderPrefix + folder.camerasScene, cameras);
 
     for (std::size_t i = 0; i < sceneSizes.size(); ++i) {
         GeneratedState state;
         state.objects = sceneSizes[i];
         state.name = "Level" + std::to_string(20 + i);
         state.scene = "bench\\scene_" + std::to_string(state.objects) + ".json";
-        WriteJson(folderPrefix + state.scene, GeneratedScene(sandbox, state.objects));
+        WriteJson(folderPrefix + state.scene, GeneratedScene(cameras, state.objects));
         folder.generated.push_back(state);
     }
     return folder;

@@ -1,8 +1,8 @@
 #pragma once
 // The run's working directory: a mirror of the bundled data/ (links to the real files) whose
 // settings have V-sync off, plus what the benchmark generates: scenes of many objects with their
-// archetype and game states, and the drawing cases' texture. The game itself reads it as it reads
-// the repository root; nothing of the bundled data is changed.
+// archetype and game states, the sandbox's cameras alone, and the drawing cases' texture. The game
+// itself reads it as it reads the repository root; nothing of the bundled data is changed.
 #include <string>
 #include <vector>
 
@@ -20,6 +20,8 @@ struct RunFolder {
     // The bundled state whose "Load" section the generated states share, and whose cameras their
     // scenes carry.
     std::string sandboxState = "Level7";
+    // A scene of the sandbox's cameras alone, as the data writes its path: the drawing cases'.
+    std::string camerasScene = "bench\\scene_cameras.json";
     // The bundled states, in the order of the settings.
     std::vector<std::string> bundledStates;
 };

@@ -12,6 +12,20 @@
 #include "objects/Entity.h"
 
 #include <algorithm>
+#include <cstdint>
+
+namespace {
+
+// The driver's work for one draw pushes the next renderable out of the caches, so the walk would
+// wait on memory at every step; fetching it one draw ahead (the shared count in front of it, too)
+// hides that wait.
+void Prefetch(const RenderableComponent* renderable) {
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(renderable);
+    for (std::uintptr_t line = at - 2 * sizeof(void*); line < at + sizeof(RenderableComponent); line += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
+
+} // namespace
 
 void SpriteLayer::Load(const Json::Value& record) {
     name = record["name"].asString();
@@ -138,6 +152,8 @@ void SpriteLayer::DrawRenderables(const LogicUpdateEvent& event) {
     for (std::size_t i = 0; i < renderables.size();) {
         // Held for the step: an update may also remove it.
         const std::shared_ptr<RenderableComponent> renderable = renderables[i];
+        if (i + 1 < renderables.size())
+            Prefetch(renderables[i + 1].get());
         if (renderable->isActive())
             renderable->Update(event);
         if (renderable->visible.value)

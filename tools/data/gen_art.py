@@ -14,6 +14,19 @@ from art import backgrounds, effects, hero, hud, level_objects, props, sandbox, 
 from pixelart import Texture, write_texture_table  # noqa: E402
 
 
+def body_textures():
+    """The bodies' archetypes ("Box", "Ball", "Block", "Ledge", "GhostVolume", "TileBox"): they
+    can be made in any state, so their pictures are in the main table."""
+    return [
+        Texture("crate", "props", props.crate()),
+        Texture("crate_metal", "props", props.crate_metal()),
+        Texture("ball", "props", props.ball()),
+        Texture("stone_block", "props", props.stone_block()),
+        Texture("ledge", "props", props.ledge()),
+        Texture("ghost_volume", "sandbox", sandbox.ghost_volume()),
+    ]
+
+
 def main_table():
     """"data\\load\\textures.json": loaded once per run and never unloaded."""
     return [
@@ -27,14 +40,12 @@ def main_table():
         Texture("bullet_glow", "level", level_objects.bullet_glow()),
     ] + [Texture("map_level%d_%s" % (level, state), "level", level_objects.map_sign(level, state == "on"))
          for level in (4, 5) for state in ("on", "off")
-         ] + [Texture(name, "hero", drawn) for name, drawn in hero.textures()]
+         ] + [Texture(name, "hero", drawn) for name, drawn in hero.textures()] + body_textures()
 
 
 def sandbox_table():
     """The developers' sandbox ("Level7")."""
     return [Texture(name, "sandbox", picture) for name, picture in backgrounds.layers("sandbox")] + [
-        Texture("crate", "props", props.crate()),
-        Texture("crate_metal", "props", props.crate_metal()),
         Texture("fg_ferns", "props", props.ferns()),
         Texture("test_card", "sandbox", sandbox.test_card()),
         Texture("hud_panel", "hud", hud.panel()),

@@ -137,3 +137,62 @@ def torch_flame(frames=FLAME_FRAMES, time=0.1):
             pixels[x, 12] = rgba("stone" if x < 8 else "stone_dark")
         sheet.paste(enlarge(outline(cell)), (64 * f, 0))
     return Sheet(sheet, cols=frames, rows=1, frames=frames, times=[time])
+
+
+def ball(size=16):
+    """A rubber ball filling its 64 x 64 box (a circle collider's diameter is its width): a red
+    disc lit from the top left, shaded at the bottom right, with a light band round its middle."""
+    image = canvas(size, size)
+    pixels = image.load()
+    centre = (size - 1) / 2
+    for y in range(size):
+        for x in range(size):
+            dx, dy = x - centre, y - centre
+            distance = math.hypot(dx, dy)
+            if distance > centre - 0.8:
+                continue
+            # Light from the top left: the share of the radius towards the light.
+            lit = -(dx + dy) / (2 * centre)
+            colour = "cloak" if lit > 0.25 else "danger" if lit > -0.45 else "city_dark"
+            if abs(dy + 0.35 * dx) < 1.0:
+                colour = "light" if lit > -0.3 else "metal"
+            pixels[x, y] = rgba(colour)
+    pixels[int(centre) - 3, int(centre) - 4] = rgba("light")
+    return enlarge(outline(image))
+
+
+def stone_block(width=48, height=16):
+    """A block of stone masonry, 192 x 64: courses of bricks with staggered joints, each brick lit
+    on its top and left edges."""
+    image = canvas(width, height)
+    pixels = image.load()
+    course = 5
+    for y in range(1, height - 1):
+        row = (y - 1) // course
+        offset = 6 if row % 2 else 0
+        for x in range(1, width - 1):
+            in_row, in_brick = (y - 1) % course, (x - 1 + offset) % 12
+            if in_row == course - 1 or in_brick == 11:
+                colour = "stone_dark"
+            elif in_row == 0 or in_brick == 0:
+                colour = "metal"
+            else:
+                colour = "stone" if not dither(x, y, 0.15) else "stone_dark"
+            pixels[x, y] = rgba(colour)
+    return enlarge(outline(image))
+
+
+def ledge(width=64, height=8):
+    """A wooden ledge, 256 x 32: one thick plank, lit along its top, with a dark grain line and a
+    bolt at each end."""
+    image = canvas(width, height)
+    pixels = image.load()
+    for y in range(1, height - 1):
+        for x in range(1, width - 1):
+            colour = "wood_light" if y == 1 else "earth" if y == height - 2 else "wood"
+            if y == 4 and x % 9 not in (0, 1):
+                colour = "earth"
+            pixels[x, y] = rgba(colour)
+    for x in (3, width - 4):
+        pixels[x, 3] = rgba("metal")
+    return enlarge(outline(image))

@@ -1,5 +1,5 @@
-"""Developer pictures for the sandbox: the test card."""
-from pixelart import PALETTE, canvas, enlarge, outline, rgba
+"""Developer pictures for the sandbox: the test card and the ghost volume."""
+from pixelart import PALETTE, canvas, dither, enlarge, outline, rgba
 
 # Every palette colour but the outline, which frames the card anyway: 24 swatches.
 CARD_ROLES = [role for role in PALETTE if role != "outline"]
@@ -32,3 +32,20 @@ def test_card(size=32):
         for y in range(26 - (3 - dx), 26 + (3 - dx) + 1):
             pixels[23 + dx, y] = rgba("city_yellow" if y < 26 else "city_orange")
     return enlarge(outline(image))
+
+
+def ghost_volume(width=64, height=32):
+    """A trigger's box, 256 x 128: a mana-cyan frame round a thin dithered fill, so what lies
+    behind it shows through (the volume's sprite is drawn half transparent as well)."""
+    image = canvas(width, height)
+    pixels = image.load()
+    for y in range(height):
+        for x in range(width):
+            edge = min(x, y, width - 1 - x, height - 1 - y)
+            if edge == 0:
+                pixels[x, y] = rgba("mana")
+            elif edge == 1:
+                pixels[x, y] = rgba("mana_light")
+            elif dither(x, y, 0.25):
+                pixels[x, y] = rgba("mana")
+    return enlarge(image)

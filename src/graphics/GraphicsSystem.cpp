@@ -19,6 +19,7 @@
 #include "graphics/SpriteLayer.h"
 #include "graphics/SpriteTextComponent.h"
 #include "graphics/TailRenderableComponent.h"
+#include "graphics/TileMapRenderingComponent.h"
 #include "objects/Factory.h"
 #include "objects/ResourceManager.h"
 #include "platform/Window.h"
@@ -71,6 +72,7 @@ void GraphicsSystem::RegisterCreators() {
     Factory::RegisterCreator<AnimationComponent>("AnimationComponent");
     Factory::RegisterCreator<SpriteTextComponent>("SpriteTextComponent");
     Factory::RegisterCreator<TailRenderableComponent>("TailRenderableComponent");
+    Factory::RegisterCreator<TileMapRenderingComponent>("TileMapRenderingComponent");
 }
 
 bool GraphicsSystem::Init() {

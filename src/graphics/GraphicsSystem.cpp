@@ -5,11 +5,14 @@
 #include "graphics/Animation.h"
 #include "graphics/AnimationComponent.h"
 #include "graphics/Camera.h"
+#include "graphics/CircularParticleEmitter.h"
 #include "graphics/Font.h"
 #include "graphics/GL.h"
 #include "graphics/Letterbox.h"
 #include "graphics/Mesh.h"
+#include "graphics/ParticleSystemComponent.h"
 #include "graphics/Program.h"
+#include "graphics/RectangularParticleEmitter.h"
 #include "graphics/RenderEvents.h"
 #include "graphics/RenderTexture.h"
 #include "graphics/RenderToTextureLayer.h"
@@ -72,6 +75,10 @@ void GraphicsSystem::RegisterCreators() {
     Factory::RegisterCreator<AnimationComponent>("AnimationComponent");
     Factory::RegisterCreator<SpriteTextComponent>("SpriteTextComponent");
     Factory::RegisterCreator<TailRenderableComponent>("TailRenderableComponent");
+    Factory::RegisterCreator<ParticleEmitter>("ParticleEmitter");
+    Factory::RegisterCreator<CircularParticleEmitter>("CircularParticleEmitter");
+    Factory::RegisterCreator<RectangularParticleEmitter>("RectangularParticleEmitter");
+    Factory::RegisterCreator<ParticleSystemComponent>("ParticleSystemComponent");
     Factory::RegisterCreator<TileMapRenderingComponent>("TileMapRenderingComponent");
 }
 

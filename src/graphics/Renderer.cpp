@@ -35,8 +35,6 @@ State& state() {
 
 namespace {
 
-constexpr std::uint8_t kNoBlendMode = 3;
-
 void SetGLViewport(int x, int y, int width, int height) {
     // No context yet (or any more): the state is kept all the same.
     if (gl.Viewport)

@@ -4,6 +4,7 @@
 #include "graphics/FadingComponent.h"
 #include "graphics/GlowLightComponent.h"
 #include "graphics/GlowRenderableComponent.h"
+#include "graphics/ParticleEditableComponent.h"
 #include "objects/Entity.h"
 #include "objects/EventComponent.h"
 #include "objects/Factory.h"
@@ -41,4 +42,5 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<GlowRenderableComponent>("GlowRenderableComponent");
     RegisterCreator<GlowLightComponent>("GlowLightComponent");
     RegisterCreator<FadingComponent>("FadingComponent");
+    RegisterCreator<ParticleEditableComponent>("ParticleEditableComponent");
 }

@@ -128,6 +128,16 @@ TEST_F(DataCheckTest, ReportsEveryFaultWithItsFileAndKey) {
            "\"NoSuchComponent\" is not a registered"},
           {"data/archetypes/HUDCamera.json", "",
            "ERROR Factory::CreateObject: Could not create an NoSuchComponent"}}},
+        {"an emitter texture no table has",
+         [] {
+             Edit("data/archetypes/SandboxBurst.json", [](Json::Value& a) {
+                 a["components"]["ParticleSystemComponent"]["emitters"]["ParticleEmitter"]["g_texture"] =
+                     "no_dot";
+             });
+         },
+         {{"data/archetypes/SandboxBurst.json",
+           "components.ParticleSystemComponent.emitters.ParticleEmitter.g_texture",
+           "\"no_dot\" is no texture of its tables"}}},
         {"a transform without scale",
          [] {
              Edit("data/archetypes/SkyCamera.json",

@@ -21,6 +21,7 @@ const std::map<std::string, Kind> kNameKeys = {
     {"bar_texture", Kind::Texture},
     {"back_texture", Kind::Texture},
     {"front_texture", Kind::Texture},
+    {"g_texture", Kind::Texture},
     {"sprite_layer", Kind::Layer},
     {"layer_name", Kind::Layer},
     {"layer", Kind::Layer},

@@ -96,11 +96,8 @@ void AmbientParticlesComponent::Initialize() {
         repeat = Vector2(mapScale.x / 1920.0f, mapScale.y / 1080.0f);
     }
     BuildMesh();
-    std::shared_ptr<RenderTexture> target = GraphicsSystem::getRenderTexture(kTextureName);
-    if (!target)
-        target = GraphicsSystem::MakeRenderTexture(kTextureName, static_cast<int>(kAreaSize.x),
-                                                   static_cast<int>(kAreaSize.y));
-    renderTexture = target;
+    renderTexture = GraphicsSystem::getOrMakeRenderTexture(kTextureName, static_cast<int>(kAreaSize.x),
+                                                           static_cast<int>(kAreaSize.y));
     areaSize = kAreaSize;
 }
 

@@ -23,10 +23,7 @@ void TileMapRenderingComponent::Load(const Json::Value& value) {
     RenderableComponent::Load(value["RenderableComponent"]);
     tileset_name.value = value["tileset_name"].asString();
     texture_name.value = value["texture_name"].asString();
-    std::shared_ptr<RenderTexture> mask = GraphicsSystem::getRenderTexture(kMaskName);
-    if (!mask)
-        mask = GraphicsSystem::MakeRenderTexture(kMaskName, kMaskWidth, kMaskHeight);
-    maskRenderTexture = mask;
+    maskRenderTexture = GraphicsSystem::getOrMakeRenderTexture(kMaskName, kMaskWidth, kMaskHeight);
 }
 
 Json::Value TileMapRenderingComponent::Save() const {

@@ -135,6 +135,28 @@ TEST_F(TileMapRenderingTest, EachCellShowsItsSheetCellAndTheFillShowsOnlyOverGro
     EXPECT_FALSE(Renderer::getRenderTarget());
 }
 
+// A 1280 x 900 window: bars of 90 pixels above and below the virtual screen.
+class TileMapLetterboxTest : public TileMapRenderingTest {
+protected:
+    int WindowHeight() const override { return 900; }
+};
+
+TEST_F(TileMapLetterboxTest, TheBarsStayBlackAfterTheMaskIsRendered) {
+    Renderer::setViewport(0, 0, 1280, 720, true, true);
+    AddLayer("T_map", 0);
+    // 16 x 10 cells of 100: more than the whole view, filled and tiled everywhere.
+    const std::vector<std::string> rows(10, "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1");
+    const auto cover = MakeMap("T_cover", "T_map", rows, rows, 16);
+    Frame();
+    // The centre of the cell at (0..100, 0..100), 90 rows above the window's bottom.
+    EXPECT_EQ(Pixel(690, 500), CellColor(1));
+    EXPECT_EQ(Pixel(640, 40), kBlack);
+    EXPECT_EQ(Pixel(640, 860), kBlack);
+    // The screen's letterboxed viewport is back for whatever draws next.
+    EXPECT_EQ(Renderer::getViewport().width, 1280);
+    EXPECT_EQ(Renderer::getViewport().height, 720);
+}
+
 TEST_F(TileMapRenderingTest, ABrenloFillAlsoMasksTheTilesDrawnFromTheCitySheet) {
     AddLayer("T_map", 0);
     AddTexture("T_city_fill", {kBlue}, 1, "Brenlo_fill");
@@ -246,6 +268,35 @@ TEST_F(TileMapRenderingTest, TheFillRepeatsItsTextureOverTheMapAndSeesTheIdentit
     EXPECT_EQ(useRed, (std::vector<int>{1, 0}));
     EXPECT_FLOAT_EQ(floats[program->getUniformLocation("texture_u_start")], -55.0f);
     EXPECT_FLOAT_EQ(floats[program->getUniformLocation("texture_u")], 105.0f);
+}
+
+TEST_F(TileMapRenderingTest, AMapNamedWithBackShowsItsTilesAboveTheLightsAndOnlyItsFillBelow) {
+    AddLayer("T_map", 0);
+    auto lights = std::make_shared<LightSpriteLayer>();
+    lights->Load(ParseJsonText(
+        "{\"RenderToTextureLayer\": {\"SpriteLayer\": {\"name\": \"LightsLayer\", \"z_order\": 10, "
+        "\"visible\": true, \"clear_bg\": true, \"clear_color\": {\"r\": 100, \"g\": 100, \"b\": 100, "
+        "\"a\": 255}}, \"texture_transform\": " +
+        TransformJson({}, {1280, 720}) +
+        ", \"render_texture_name\": \"T_lights\", \"to_texture_blendmode\": 1, \"to_frame_buffer_blendmode\": "
+        "2, \"program_name\": \"Screen\"}}"));
+    graphics->RegisterSpriteLayer(lights);
+    // "TileMap" has no "back" in its name: the lights darken its tiles.
+    const auto plain = MakeMap("TileMap", "T_map", {"1 0"}, {"0 1"}, 2);
+    EXPECT_FALSE(lights->getTileMap());
+    Frame();
+    const Rgba dimmed = At(-50, 0);
+    EXPECT_LT(dimmed[1], 100);
+    plain->Destroy();
+    // Inside a longer word: the map hands itself over, and its tiles show as drawn.
+    const auto back = MakeMap("map_background", "T_map", {"1 0"}, {"0 1"}, 2);
+    EXPECT_EQ(lights->getTileMap(), back->GetComponent<TileMapComponent>());
+    Frame();
+    EXPECT_EQ(At(-50, 0), CellColor(1));
+    // Its own layer now runs only the fill, which the lights darken.
+    EXPECT_FALSE(RendererOf(back)->render_tiles.value);
+    EXPECT_TRUE(RendererOf(back)->render_mask.value);
+    EXPECT_EQ(At(50, 0), (Rgba{0, 0, 100, 255}));
 }
 
 TEST_F(TileMapRenderingTest, SceneLabelsSwitchPassesFillAndSheetWithItsOwnGrid) {

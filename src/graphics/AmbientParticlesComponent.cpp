@@ -152,7 +152,8 @@ void AmbientParticlesComponent::Update(const LogicUpdateEvent& event) {
     // Without the main camera the field stays where it is.
     if (camera && placement) {
         const Vector2 position = camera->getPosition();
-        placement->transform.get().translation = Vector2(position.x * moveFactor.x, position.y * moveFactor.y);
+        placement->transform.get().translation =
+            Vector2(position.x * moveFactor.x, position.y * moveFactor.y);
     }
     const float dt = event.dt;
     for (AmbientParticle& particle : particles) {

@@ -109,7 +109,8 @@ std::shared_ptr<RenderTexture> GraphicsSystem::getOrMakeRenderTexture(const std:
                                                                       int height) {
     ResourceManager& resources = ResourceManager::getInstance();
     if (resources.getResourceCount<RenderTexture>() > 0)
-        if (auto held = std::dynamic_pointer_cast<RenderTexture>(resources.getResourceStorage<RenderTexture>()->Get(name)))
+        if (auto held = std::dynamic_pointer_cast<RenderTexture>(
+                resources.getResourceStorage<RenderTexture>()->Get(name)))
             return held;
     return MakeRenderTexture(name, width, height);
 }

@@ -60,7 +60,8 @@ std::shared_ptr<Mesh> TileMapRenderingComponent::getQuadMesh() {
     const std::shared_ptr<Entity> owner = getOwner();
     if (owner && owner->getName().find("back") != std::string::npos) {
         GraphicsSystem* graphics = Engine::find<GraphicsSystem>();
-        if (const auto lights = graphics ? graphics->getSpriteLayer<LightSpriteLayer>("LightsLayer") : nullptr)
+        if (const auto lights =
+                graphics ? graphics->getSpriteLayer<LightSpriteLayer>("LightsLayer") : nullptr)
             lights->SetTileMap(owner->GetComponent<TileMapComponent>());
     }
     return GraphicsSystem::getMesh("Quad");

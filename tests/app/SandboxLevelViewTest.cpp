@@ -60,9 +60,8 @@ TEST(SandboxLevelViewTest, TheMapDrawsFromItsSheetSparksBurstAndAGeneratedFieldS
                 return false;
             }
             ambient->moveFactor = {0.9f, 0.9f};
-            ambient->GenerateParticles(40, Min_Max<Vector2>({4, 4}, {10, 10}),
-                                       Min_Max<float>(-8, 8), Min_Max<Color>(Color(255, 255, 255, 60),
-                                                                             Color(255, 255, 255, 160)),
+            ambient->GenerateParticles(40, Min_Max<Vector2>({4, 4}, {10, 10}), Min_Max<float>(-8, 8),
+                                       Min_Max<Color>(Color(255, 255, 255, 60), Color(255, 255, 255, 160)),
                                        {"fx_dot", "fx_spark"});
         }
         sparked = sparked || !Factory::FindObjects("spark_burst").empty();

@@ -32,14 +32,17 @@ protected:
     }
     // Kept alive by the test.
     std::shared_ptr<AmbientParticlesComponent> MakeField() {
-        fields.push_back(MakeEntity("T_field", "{\"TransformComponent\": " + TransformJson({}, {1, 1}) +
-                                                      ", \"AmbientParticlesComponent\": {\"mesh\": \"Quad\", "
-                                                      "\"program\": \"Screen\", \"sprite_layer\": \"T_Layer\"}}"));
+        fields.push_back(
+            MakeEntity("T_field", "{\"TransformComponent\": " + TransformJson({}, {1, 1}) +
+                                      ", \"AmbientParticlesComponent\": {\"mesh\": \"Quad\", "
+                                      "\"program\": \"Screen\", \"sprite_layer\": \"T_Layer\"}}"));
         return fields.back()->GetComponent<AmbientParticlesComponent>();
     }
-    static void Generate(AmbientParticlesComponent& field, unsigned count, const std::vector<std::string>& textures) {
+    static void Generate(AmbientParticlesComponent& field, unsigned count,
+                         const std::vector<std::string>& textures) {
         field.GenerateParticles(count, Min_Max<Vector2>({4, 4}, {10, 10}), Min_Max<float>(20, 40),
-                                Min_Max<Color>(Color(255, 255, 255, 60), Color(255, 255, 255, 160)), textures);
+                                Min_Max<Color>(Color(255, 255, 255, 60), Color(255, 255, 255, 160)),
+                                textures);
     }
     static Vector2 TranslationOf(const Component& component) {
         return component.getOwner()->GetComponent<TransformComponent>()->transform.get().translation;
@@ -56,13 +59,15 @@ TEST_F(AmbientParticlesTest, GeneratedParticlesLieInTheInnerBoxWithListedTexture
     ASSERT_EQ(field->getParticles().size(), 10u);
     std::set<std::shared_ptr<Texture>> used;
     for (const auto& particle : field->getParticles()) {
-        EXPECT_TRUE(AabbVsAabb(particle.transform.translation, particle.transform.scale, {}, {1209.6f, 680.4f}));
+        EXPECT_TRUE(
+            AabbVsAabb(particle.transform.translation, particle.transform.scale, {}, {1209.6f, 680.4f}));
         EXPECT_GE(particle.speed, 20.0f);
         EXPECT_LE(particle.speed, 40.0f);
         used.insert(particle.texture.lock());
     }
     for (const auto& texture : used)
-        EXPECT_TRUE(texture == GraphicsSystem::getTexture("T_mote") || texture == GraphicsSystem::getTexture("T_leaf"));
+        EXPECT_TRUE(texture == GraphicsSystem::getTexture("T_mote") ||
+                    texture == GraphicsSystem::getTexture("T_leaf"));
     // An empty list gives no texture; a second call keeps the count it is given.
     Generate(*field, 3, {});
     ASSERT_EQ(field->getParticles().size(), 3u);
@@ -106,12 +111,14 @@ TEST_F(AmbientParticlesTest, TheQuadIsHalfAgainTheTileMapAndRepeatsPerFullScreen
     {
         // Without a tile map the field keeps its scale and shows its texture once.
         const auto field = MakeField();
-        EXPECT_EQ(field->getOwner()->GetComponent<TransformComponent>()->transform.get().scale, Vector2(1, 1));
+        EXPECT_EQ(field->getOwner()->GetComponent<TransformComponent>()->transform.get().scale,
+                  Vector2(1, 1));
         EXPECT_EQ(field->getRepeat(), Vector2(1, 1));
     }
     MakeListed("TileMap", {}, {3840, 2160});
     const auto field = MakeField();
-    EXPECT_EQ(field->getOwner()->GetComponent<TransformComponent>()->transform.get().scale, Vector2(5760, 3240));
+    EXPECT_EQ(field->getOwner()->GetComponent<TransformComponent>()->transform.get().scale,
+              Vector2(5760, 3240));
     EXPECT_EQ(field->getRepeat(), Vector2(2, 2));
     EXPECT_EQ(field->getMesh(), GraphicsSystem::getMesh(AmbientParticlesComponent::kMeshName));
     const auto texture = field->getRenderTexture();
@@ -139,19 +146,22 @@ TEST_F(AmbientParticlesTest, ParticlesShowThroughTheirRenderTexture) {
 // A spark emitter of the given interval, its archetype list from a list file.
 class SparkParticlesTest : public AmbientParticlesTest {
 protected:
-    std::shared_ptr<SparkParticlesComponent> MakeEmitter(const std::string& archetypes, float min, float max) {
+    std::shared_ptr<SparkParticlesComponent> MakeEmitter(const std::string& archetypes, float min,
+                                                         float max) {
         WriteFile("archetypes/T_spark.json",
                   "{\"Entity\": {\"name\": \"T_spark\"}, \"components\": {\"TransformComponent\": " +
                       TransformJson({}, {1, 1}) + "}}");
-        WriteFile("archetypes.json", "{\"file_path\": \"" + Folder() +
-                                         "archetypes/\", \"extension\": \".json\", \"Archetypes\": [\"T_spark\"]}");
+        WriteFile("archetypes.json",
+                  "{\"file_path\": \"" + Folder() +
+                      "archetypes/\", \"extension\": \".json\", \"Archetypes\": [\"T_spark\"]}");
         Factory::LoadAllArchetypes(Folder() + "archetypes.json");
-        emitter = MakeEntity("T_emitter", "{\"TransformComponent\": " + TransformJson({}, {32, 32}) +
-                                              ", \"SparkParticlesComponent\": {\"particle_archetypes\": " +
-                                              archetypes + "}}");
+        emitter = MakeEntity(
+            "T_emitter", "{\"TransformComponent\": " + TransformJson({}, {32, 32}) +
+                             ", \"SparkParticlesComponent\": {\"particle_archetypes\": " + archetypes + "}}");
         const auto sparks = emitter->GetComponent<SparkParticlesComponent>();
         sparks->ReadEditable(ParseJsonText("{\"Minimun time between emissions\": " + std::to_string(min) +
-                                           ", \"Maximun time between emmisions\": " + std::to_string(max) + "}"));
+                                           ", \"Maximun time between emmisions\": " + std::to_string(max) +
+                                           "}"));
         return sparks;
     }
     static std::size_t Sparks() { return Factory::FindObjects("T_spark").size(); }

@@ -65,14 +65,15 @@ protected:
         for (const std::string& row : cols)
             file["tile_cols"].append(row);
         const std::string path = WriteFile(name + ".json", Json::FastWriter().write(file));
-        return MakeEntity(name, "{\"TransformComponent\": " + TransformJson({}, {1, 1}) +
-                                    ", \"TileMapComponent\": {\"tilemap_file\": \"" + path +
-                                    "\"}, \"TileMapRenderingComponent\": {\"RenderableComponent\": {\"mesh\": "
-                                    "\"Quad\", \"program\": \"Simple\", \"sprite_layer\": \"" +
-                                    layer +
-                                    "\", \"texture\": \"T_sheet\"}, \"tileset_name\": \"T_sheet\", "
-                                    "\"texture_name\": \"" +
-                                    fill + "\"}}");
+        return MakeEntity(name,
+                          "{\"TransformComponent\": " + TransformJson({}, {1, 1}) +
+                              ", \"TileMapComponent\": {\"tilemap_file\": \"" + path +
+                              "\"}, \"TileMapRenderingComponent\": {\"RenderableComponent\": {\"mesh\": "
+                              "\"Quad\", \"program\": \"Simple\", \"sprite_layer\": \"" +
+                              layer +
+                              "\", \"texture\": \"T_sheet\"}, \"tileset_name\": \"T_sheet\", "
+                              "\"texture_name\": \"" +
+                              fill + "\"}}");
     }
     static std::shared_ptr<TileMapRenderingComponent> RendererOf(const std::shared_ptr<Entity>& map) {
         return map->GetComponent<TileMapRenderingComponent>();
@@ -116,8 +117,8 @@ TEST_F(TileMapRenderingTest, EachCellShowsItsSheetCellAndTheFillShowsOnlyOverGro
         Rgba color;
     };
     const Case cases[] = {
-        {0, 0, CellColor(1)}, {0, 1, CellColor(2)}, {0, 2, kBlue},       {0, 3, kBlue},
-        {0, 4, kBlack},       {1, 0, CellColor(5)}, {1, 1, kBlack},      {1, 2, CellColor(7)},
+        {0, 0, CellColor(1)}, {0, 1, CellColor(2)}, {0, 2, kBlue},  {0, 3, kBlue},
+        {0, 4, kBlack},       {1, 0, CellColor(5)}, {1, 1, kBlack}, {1, 2, CellColor(7)},
         {1, 3, CellColor(3)}, {1, 4, CellColor(2)}, {2, 2, kBlack},
     };
     for (const Case& c : cases) {
@@ -256,7 +257,8 @@ TEST_F(TileMapRenderingTest, TheFillRepeatsItsTextureOverTheMapAndSeesTheIdentit
         GLRecorder::real.Uniform1f(location, value);
     };
     gl.Uniform1i = [](GLint location, GLint value) {
-        if (Renderer::getProgram() == GraphicsSystem::getProgram("MaskedTexture") && location == useRedLocation)
+        if (Renderer::getProgram() == GraphicsSystem::getProgram("MaskedTexture") &&
+            location == useRedLocation)
             useRed.push_back(value);
         GLRecorder::real.Uniform1i(location, value);
     };
@@ -278,7 +280,8 @@ TEST_F(TileMapRenderingTest, AMapNamedWithBackShowsItsTilesAboveTheLightsAndOnly
         "\"visible\": true, \"clear_bg\": true, \"clear_color\": {\"r\": 100, \"g\": 100, \"b\": 100, "
         "\"a\": 255}}, \"texture_transform\": " +
         TransformJson({}, {1280, 720}) +
-        ", \"render_texture_name\": \"T_lights\", \"to_texture_blendmode\": 1, \"to_frame_buffer_blendmode\": "
+        ", \"render_texture_name\": \"T_lights\", \"to_texture_blendmode\": 1, "
+        "\"to_frame_buffer_blendmode\": "
         "2, \"program_name\": \"Screen\"}}"));
     graphics->RegisterSpriteLayer(lights);
     // "TileMap" has no "back" in its name: the lights darken its tiles.

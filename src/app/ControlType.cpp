@@ -3,6 +3,10 @@
 #include "app/InputEvents.h"
 #include "app/WindowManager.h"
 #include "foundation/events/EventDispatcher.h"
+#include "game/ui/MouseComponent.h"
+#include "game/ui/PauseGameComponent.h"
+#include "objects/Entity.h"
+#include "objects/Factory.h"
 
 unsigned char ControlType = kControlUnknown;
 
@@ -15,4 +19,8 @@ void SetControlType(unsigned char type) {
     ControlType = newType;
     kesh::EventDispatcher::getInstance().SendEvent(event);
     WindowManager::SetCursorConfinement(newType != kControlController);
+    // The game's cursor goes with the mouse; during a pause its menu needs it whatever the lock.
+    const std::shared_ptr<Entity> mouse = Factory::FindObject("Mouse");
+    if (const auto cursor = mouse ? mouse->GetComponent<MouseComponent>() : nullptr)
+        cursor->SetVisible(newType != kControlController, PauseGameComponent::IsGamePaused());
 }

@@ -9,5 +9,6 @@ inline constexpr unsigned char kControlUnknown = 3;
 extern unsigned char ControlType;
 
 // Switches to the type (0, a mouse key, counts as keyboard and mouse), broadcasts the change and
-// confines the cursor to the window unless the controller is now in use. No change, nothing sent.
+// confines the cursor to the window and shows the game's cursor unless the controller is now in
+// use. No change, nothing sent.
 void SetControlType(unsigned char type);

@@ -7,10 +7,12 @@
 #include "app/LevelStart.h"
 #include "app/WindowManager.h"
 #include "foundation/Log.h"
+#include "game/player/PlayerControlComponent.h"
+#include "graphics/Camera.h"
+#include "graphics/RenderableComponent.h"
 #include "graphics/SpriteTextComponent.h"
 #include "objects/Entity.h"
 #include "objects/Factory.h"
-#include "objects/StateMachineComponent.h"
 #include "objects/TransformComponent.h"
 
 #include <sstream>
@@ -48,26 +50,28 @@ void WriteFramesPerSecond(SpriteTextComponent& text) {
     text.text.value = stream.str();
 }
 
-// For now only the first half of the move: a walk is stopped, and what the move needs is looked
-// up with a warning when missing. The player is not placed at the cursor yet: that needs the
-// camera of its renderable, which comes with sprite rendering.
+// A walk out of the level is stopped, so the hero stays where it is put.
 void MovePlayerToCursor() {
     const std::shared_ptr<Entity> player = Factory::FindObject("red_davide");
     if (!player)
         return;
-    const auto control = std::dynamic_pointer_cast<StateMachineComponent>(
-        FindComponentOfClass(player, "PlayerControlComponent"));
+    const auto control = player->GetComponent<PlayerControlComponent>();
     if (!control) {
         static std::weak_ptr<Entity> warned;
         WarnOnce(warned, player, "DebugKeysHandler", "\"red_davide\" has no PlayerControlComponent.");
     } else if (control->IsCurrentState("WalkForward")) {
         control->ChangeState("Idle");
     }
-    if (!FindComponentOfClass(player, "RenderableComponent") || !player->GetComponent<TransformComponent>()) {
+    const auto renderable = player->GetComponent<RenderableComponent>();
+    const std::shared_ptr<Camera> camera = renderable ? renderable->getCamera() : nullptr;
+    const auto transform = player->GetComponent<TransformComponent>();
+    if (!camera || !transform) {
         static std::weak_ptr<Entity> warned;
         WarnOnce(warned, player, "DebugKeysHandler",
                  "\"red_davide\" has no RenderableComponent with a camera and a TransformComponent.");
+        return;
     }
+    transform->transform.get().translation = camera->ViewToWorld(GetCursorPosition());
 }
 
 } // namespace

@@ -11,7 +11,9 @@
 #include "objects/TransformComponent.h"
 #include "physics/CollisionSystem.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -44,7 +46,11 @@ void SetUpFpsText(const std::shared_ptr<Entity>& text) {
 int LevelNumber(const std::string& stateName) {
     if (stateName.size() < 5)
         return 0;
-    return std::atoi(stateName.c_str() + 5);
+    // atoi's reading (spaces, a sign, digits), but a number beyond int saturates instead of being
+    // undefined.
+    const long long value = std::strtoll(stateName.c_str() + 5, nullptr, 10);
+    return static_cast<int>(
+        std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 bool IsLevelState(const std::string& stateName) {

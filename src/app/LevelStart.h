@@ -8,7 +8,7 @@
 class Entity;
 
 // atoi of the state name after its first five characters ("Level3" gives 3); 0 for a name that
-// short or whose rest does not start with a number.
+// short or whose rest does not start with a number. A number beyond int saturates.
 int LevelNumber(const std::string& stateName);
 // Numbers 14 and below (and names without a number) are levels; 15 and above are screens.
 bool IsLevelState(const std::string& stateName);

@@ -1,12 +1,27 @@
 // The creator tables: every creatable class under its exact class name, in start-up order.
 #include "graphics/AmbientParticlesComponent.h"
 #include "graphics/SparkParticlesComponent.h"
+#include "game/level/LevelDataStorageComponent.h"
+#include "game/level/LevelStartComponent.h"
+#include "game/level/NextLevelLoader.h"
+#include "game/player/PlayerControlComponent.h"
+#include "game/ui/MouseComponent.h"
+#include "game/ui/PauseGameComponent.h"
+#include "game/ambient/BackgroundComponent.h"
+#include "game/ambient/CameraParalaxComponent.h"
+#include "game/enemies/BulletComponent.h"
+#include "game/enemies/DestroyOutOfViewComponent.h"
+#include "game/enemies/PathNodeComponent.h"
+#include "game/level/MapComponent.h"
+#include "game/level/PathComponent.h"
 #include "graphics/LightSpriteLayer.h"
 #include "graphics/PrettyCameraBehaviorCMP.h"
 #include "graphics/FadingComponent.h"
 #include "graphics/GlowLightComponent.h"
 #include "graphics/GlowRenderableComponent.h"
+#include "graphics/LightSpriteLayer.h"
 #include "graphics/ParticleEditableComponent.h"
+#include "graphics/PrettyCameraBehaviorCMP.h"
 #include "objects/Entity.h"
 #include "objects/EventComponent.h"
 #include "objects/Factory.h"
@@ -47,4 +62,17 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<ParticleEditableComponent>("ParticleEditableComponent");
     RegisterCreator<AmbientParticlesComponent>("AmbientParticlesComponent");
     RegisterCreator<SparkParticlesComponent>("SparkParticlesComponent");
+    RegisterCreator<PlayerControlComponent>("PlayerControlComponent");
+    RegisterCreator<LevelStartComponent>("LevelStartComponent");
+    RegisterCreator<LevelDataStorageComponent>("LevelDataStorageComponent");
+    RegisterCreator<NextLevelLoader>("NextLevelLoader");
+    RegisterCreator<PauseGameComponent>("PauseGameComponent");
+    RegisterCreator<MouseComponent>("MouseComponent");
+    RegisterCreator<PathComponent>("PathComponent");
+    RegisterCreator<PathNodeComponent>("PathNodeComponent");
+    RegisterCreator<DestroyOutOfViewComponent>("DestroyOutOfViewComponent");
+    RegisterCreator<BulletComponent>("BulletComponent");
+    RegisterCreator<MapComponent>("MapComponent");
+    RegisterCreator<CameraParalaxComponent>("CameraParalaxComponent");
+    RegisterCreator<BackgroundComponent>("BackgroundComponent");
 }

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <map>
 #include <utility>
 #include <vector>
@@ -346,9 +347,19 @@ TEST_F(ApplicationTest, AFadeThatNeverFinishesIsLeftAfterTenSeconds) {
 }
 
 TEST(LevelNumberTest, ReadsTheNumberAfterTheFirstFiveCharacters) {
-    const std::pair<const char*, int> cases[] = {
-        {"Level3", 3}, {"Level16", 16}, {"Level14", 14}, {"Level15", 15}, {"LevelX", 0},
-        {"Level", 0},  {"Lv2", 0},      {"", 0},         {"Stage7b", 7},  {"Level-2", -2}};
+    const std::pair<const char*, int> cases[] = {{"Level3", 3},
+                                                 {"Level16", 16},
+                                                 {"Level14", 14},
+                                                 {"Level15", 15},
+                                                 {"LevelX", 0},
+                                                 {"Level", 0},
+                                                 {"Lv2", 0},
+                                                 {"", 0},
+                                                 {"Stage7b", 7},
+                                                 {"Level-2", -2},
+                                                 // Beyond int the number saturates rather than overflow.
+                                                 {"Level99999999999", std::numeric_limits<int>::max()},
+                                                 {"Level-99999999999", std::numeric_limits<int>::min()}};
     for (const auto& [name, number] : cases)
         EXPECT_EQ(LevelNumber(name), number) << name;
     EXPECT_TRUE(IsLevelState("Level14"));

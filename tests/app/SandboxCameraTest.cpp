@@ -1,6 +1,6 @@
 // The shipped sandbox's view, run by the real game on the bundled data: "MainCamera" starts on the
-// stand-in "red_davide", follows its fall with a lag and never shows beyond the tile map, and the
-// layer file's render-to-texture and light layers are loaded.
+// hero "red_davide", follows its fall and its walk in with a lag and never shows beyond the tile
+// map, and the layer file's render-to-texture and light layers are loaded.
 #include "engine/Engine.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/LightSpriteLayer.h"
@@ -20,20 +20,21 @@ namespace {
 
 constexpr int kFrames = 150;
 
-TEST(SandboxCameraTest, TheViewFollowsTheFallingStandInInsideTheMap) {
+TEST(SandboxCameraTest, TheViewFollowsTheHerosFallAndWalkInsideTheMap) {
     float largestLag = 0.0f;
+    float largestSideLag = 0.0f;
     EXPECT_TRUE(RunSandboxFrames([&](const LogicUpdateEvent& event) {
         GraphicsSystem* graphics = Engine::find<GraphicsSystem>();
         const auto camera = graphics->getCamera<PrettyCameraBehaviorCMP>("MainCamera");
-        const auto standIn = Factory::FindObject("red_davide");
+        const auto hero = Factory::FindObject("red_davide");
         const auto map = Factory::FindObject("TileMap");
-        if (!camera || !standIn || !map) {
-            ADD_FAILURE() << "no camera behaviour, stand-in or tile map";
+        if (!camera || !hero || !map) {
+            ADD_FAILURE() << "no camera behaviour, hero or tile map";
             return false;
         }
-        const Vector2 followed = standIn->GetComponent<TransformComponent>()->transform.value.translation;
+        const Vector2 followed = hero->GetComponent<TransformComponent>()->transform.value.translation;
         if (event.frame == 0) {
-            // Initialised on the stand-in, not where the scene put the camera.
+            // Initialised on the hero, not where the scene put the camera.
             EXPECT_EQ(camera->getPosition(), followed);
             const auto lights = graphics->getSpriteLayer<LightSpriteLayer>("LightsLayer");
             EXPECT_TRUE(lights && lights->getRenderables().size() >= 3u);
@@ -48,13 +49,15 @@ TEST(SandboxCameraTest, TheViewFollowsTheFallingStandInInsideTheMap) {
         EXPECT_LE(topLeft.y, half.y + 0.01f);
         EXPECT_LE(bottomRight.x, half.x + 0.01f);
         EXPECT_GE(bottomRight.y, -half.y - 0.01f);
-        EXPECT_NEAR(camera->getPosition().x, followed.x, 0.01f);
+        largestSideLag = std::max(largestSideLag, followed.x - camera->getPosition().x);
         largestLag = std::max(largestLag, camera->getPosition().y - followed.y);
         if (event.frame < kFrames)
             return true;
-        // The fall left the view behind; at rest it caught up.
+        // The fall and the walk left the view behind; with the hero at rest it caught up.
         EXPECT_GT(largestLag, 100.0f);
+        EXPECT_GT(largestSideLag, 10.0f);
         EXPECT_NEAR(camera->getPosition().y, followed.y, 1.0f);
+        EXPECT_NEAR(camera->getPosition().x, followed.x, 1.0f);
         return false;
     }));
 }

@@ -128,7 +128,10 @@ TEST(SandboxRenderingTest, TheTorchPlaysInTheFirstStateAndTheTextShows) {
 
 TEST(SandboxRenderingTest, ControlZXAndCShowTheRedFpsTextWhichTheNextLevelKeeps) {
     std::unique_ptr<LateWatcher> late;
-    constexpr int kPress = 5;
+    // After the level's fade-in (0.6 s), which darkens everything the fade layer covers, and once
+    // the view has come to rest on the hero: while it still trails the walk in, the test cards'
+    // red corners pass the top left.
+    constexpr int kPress = 150;
     std::string shownText;
     std::string expectedText;
     bool nextLevelChecked = false;

@@ -75,9 +75,9 @@ TEST_F(ParticleSystemTest, EmittersLoadInKeyOrderUnknownClassesAreSkippedAndSave
 
     const auto& emitters = system->getEmitters();
     ASSERT_EQ(emitters.size(), 3u);
-    EXPECT_EQ(typeid(*emitters[0]), typeid(CircularParticleEmitter));
-    EXPECT_EQ(typeid(*emitters[1]), typeid(CircularParticleEmitter));
-    EXPECT_EQ(typeid(*emitters[2]), typeid(RectangularParticleEmitter));
+    EXPECT_TRUE(dynamic_cast<const CircularParticleEmitter*>(emitters[0].get()));
+    EXPECT_TRUE(dynamic_cast<const CircularParticleEmitter*>(emitters[1].get()));
+    EXPECT_TRUE(dynamic_cast<const RectangularParticleEmitter*>(emitters[2].get()));
     EXPECT_FLOAT_EQ(emitters[0]->lifetime.max, 1.0f);
     EXPECT_FLOAT_EQ(emitters[1]->lifetime.max, 2.0f);
     EXPECT_FLOAT_EQ(emitters[2]->lifetime.max, 3.0f);

@@ -36,7 +36,6 @@ public:
     std::vector<std::pair<bool, bool>> draws;
 };
 
-const Rgba kWhite{255, 255, 255, 255};
 const Rgba kRed{255, 0, 0, 255};
 const Rgba kGreen{0, 255, 0, 255};
 

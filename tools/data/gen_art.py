@@ -23,7 +23,11 @@ def main_table():
         Texture("fx_spark", "fx", effects.spark()),
         Texture("mana_crystal", "level", level_objects.mana_crystal()),
         Texture("mana_crystal_glow", "level", level_objects.mana_crystal_glow()),
-    ] + [Texture(name, "hero", drawn) for name, drawn in hero.textures()]
+        Texture("bullet", "level", level_objects.bullet()),
+        Texture("bullet_glow", "level", level_objects.bullet_glow()),
+    ] + [Texture("map_level%d_%s" % (level, state), "level", level_objects.map_sign(level, state == "on"))
+         for level in (4, 5) for state in ("on", "off")
+         ] + [Texture(name, "hero", drawn) for name, drawn in hero.textures()]
 
 
 def sandbox_table():

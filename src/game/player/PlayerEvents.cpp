@@ -1,0 +1,95 @@
+// The player's event handlers: keys, contacts, the pause and the end of the level.
+#include "app/Application.h"
+#include "app/ControlType.h"
+#include "app/InputEvents.h"
+#include "game/enemies/EnemyRoutines.h"
+#include "game/player/PlayerControlComponent.h"
+#include "game/ui/PauseGameComponent.h"
+#include "physics/CollisionEvent.h"
+
+void PlayerControlComponent::OnKeyDown(const KeyDownEvent& event) {
+    if (!alive || PauseGameComponent::IsGamePaused())
+        return;
+    SetControlType(event.device);
+    // Aiming, shooting and dashing by key come with the bow.
+}
+
+void PlayerControlComponent::OnKeyUp(const KeyUpEvent& event) {
+    if (alive && ControlType != kControlController && event.IsAction("player_aim")) {
+        shotAllowed = false;
+        stickReleaseLatch = true;
+    }
+}
+
+void PlayerControlComponent::OnCollisionStarted(const CollisionStartedEvent& event) {
+    if (!alive || levelExit || !hasControl)
+        return;
+    // The level-start trigger handles its own touch.
+    if (event.IsOtherNamed("LevelStarting"))
+        return;
+    if (event.IsOtherNamed("NextLevelLoader")) {
+        levelExit = true;
+        ChangeState("WalkForward");
+        return;
+    }
+    HandleContact(event);
+    if (event.normal.y < 0.0f && event.other && !event.IsOtherGhost()) {
+        standing = true;
+        if (!IsHorizontalHeld())
+            PlayAnimation("Land", false);
+    }
+}
+
+void PlayerControlComponent::OnCollisionPersisted(const CollisionPersistedEvent& event) {
+    if (!alive || levelExit || !hasControl)
+        return;
+    HandleContact(event);
+    if (event.normal.y < 0.0f && !standing && event.other && !event.IsOtherGhost()) {
+        standing = true;
+        if (!IsCurrentState("Aim"))
+            PlayAnimation("Land", false);
+    }
+}
+
+void PlayerControlComponent::OnCollisionEnded(const CollisionEndedEvent& event) {
+    if (!event.other || !event.IsOtherGhost())
+        standing = false;
+}
+
+void PlayerControlComponent::HandleContact(const CollisionEvent&) {
+    // Hard landings, deadly tiles and hazards come with death.
+}
+
+void PlayerControlComponent::OnCheckpointLoad(const CheckpointLoadEvent&) {
+    // Comes with the checkpoints.
+}
+
+void PlayerControlComponent::OnCheckpointTaken(const CheckpointTakenEvent&) {
+    // Comes with the checkpoints.
+}
+
+void PlayerControlComponent::OnPauseStarted(const PauseStartedEvent&) {
+    if (!IsCurrentState("Aim") && !IsCurrentState("Move"))
+        return;
+    ChangeState("Idle");
+    // The walk sounds stop and the hero stands before the machines freeze.
+    Update(lastUpdateEvent);
+}
+
+void PlayerControlComponent::OnLevelFinished(const LevelFinishedEvent&) {
+    PauseSound(CitySound("walk"));
+    ChangeState("Idle");
+}
+
+void PlayerControlComponent::OnAppStateChange(const AppStateChangeEvent&) {
+    // The level's progress goes into the save slot with the slot files.
+}
+
+void PlayerControlComponent::ToggleInvulnerability() {
+    invulnerable = !invulnerable;
+    Application::getInstance().setDebugFlag(invulnerable);
+}
+
+std::string PlayerControlComponent::CitySound(const std::string& name) {
+    return IsPlayerInCity() ? name + "_city" : name;
+}

@@ -1,0 +1,9 @@
+#include "game/ui/SlotSelectionComponent.h"
+
+Json::Value SlotSelectionComponent::LoadCurrentSlot() {
+    return Json::Value();
+}
+
+void SlotSelectionComponent::SaveCurrentSlot(const Json::Value&) {}
+
+void SlotSelectionComponent::UnlockLevel(unsigned) {}

@@ -1,0 +1,164 @@
+#include "PlayerDriver.h"
+
+#include "app/Application.h"
+#include "app/Input.h"
+#include "game/player/PlayerControlComponent.h"
+#include "graphics/AnimationComponent.h"
+#include "graphics/RenderEvents.h"
+#include "objects/Entity.h"
+#include "objects/Factory.h"
+#include "objects/TransformComponent.h"
+#include "physics/PhysicsComponent.h"
+#include "platform/Clock.h"
+#include "sound/SoundComponent.h"
+#include "sound/Voice.h"
+#include "support/LogCapture.h"
+#include "support/WorkingFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+// 60 ticks make a frame, so a frame lasts 1/60 s exactly.
+constexpr std::uint64_t kTicksPerSecond = 3600;
+constexpr std::uint64_t kTicksPerFrame = 60;
+constexpr int kMostFrames = 600;
+
+std::uint64_t& Now() {
+    static std::uint64_t now = 1000 * kTicksPerSecond;
+    return now;
+}
+
+std::uint64_t ReadClock() {
+    return Now();
+}
+
+} // namespace
+
+PlayerDriver::PlayerDriver() {
+    name = "PlayerDriver";
+    Subscribe<PlayerDriver, const LogicUpdateEvent>(this, &PlayerDriver::OnFrame);
+    Subscribe<PlayerDriver, const PostRenderEvent>(this, &PlayerDriver::OnRendered);
+    platform::SetCounterForTesting(&ReadClock, kTicksPerSecond);
+}
+
+PlayerDriver::~PlayerDriver() {
+    platform::SetCounterForTesting(nullptr, 0);
+}
+
+void PlayerDriver::Run(const std::string& firstState) {
+    WorkingFolder folder(QUELLON_SOURCE_DIR);
+    ClearLog();
+    Application application("tests\\game\\fixtures\\player\\Application.json");
+    // The settings start in "Level1": another first state ends that one before its first frame.
+    if (firstState != application.getCurrentStateName())
+        application.setState(firstState);
+    for (int states = 0; application.getNextStateId() != Application::kQuit && states < 10; ++states)
+        application.RunState();
+    log += LogText();
+    ClearLog();
+}
+
+void PlayerDriver::OnFrame(const LogicUpdateEvent& event) {
+    Now() += kTicksPerFrame;
+    log += LogText();
+    ClearLog();
+    frame = event.frame;
+    Application& application = Application::getInstance();
+    if (frame > kMostFrames) {
+        ADD_FAILURE() << "the script never quit";
+        application.quit();
+        return;
+    }
+    if (script)
+        script(frame);
+}
+
+void PlayerDriver::OnRendered(const PostRenderEvent&) {
+    // Also here: the frame step writes the buffer to the log file after some frames (the first
+    // among them), and the states' lines come before the drawing.
+    log += LogText();
+    ClearLog();
+    PlayerFrame record;
+    record.frame = frame;
+    record.gameState = Application::getInstance().getCurrentStateName();
+    if (const auto control = Control()) {
+        const auto current = control->getCurrentState();
+        record.state = current ? current->getName() : "";
+    }
+    if (const auto player = Player()) {
+        record.position = player->GetComponent<TransformComponent>()->transform.get().translation;
+        record.velocity = player->GetComponent<PhysicsComponent>()->velocity;
+        if (const auto body = player->GetComponent<AnimationComponent>())
+            record.animation = body->currentAnimation;
+        const auto sounds = player->GetComponent<SoundComponent>();
+        const auto voice = sounds ? sounds->getVoice("walk") : nullptr;
+        record.walkPlaying = voice && sounds->Owns(*voice) && voice->IsPlaying();
+        for (const auto& [soundName, entry] : sounds->getSounds()) {
+            const auto own = sounds->getVoice(soundName);
+            if (!own || !sounds->Owns(*own) || !own->channel)
+                continue;
+            platform::ChannelHandle& last = channels[soundName];
+            if (!(last == own->channel))
+                record.started.push_back(soundName);
+            last = own->channel;
+        }
+    }
+    frames.push_back(record);
+    if (drawn)
+        drawn(frame);
+}
+
+bool PlayerFrame::Started(const std::string& sound) const {
+    return std::find(started.begin(), started.end(), sound) != started.end();
+}
+
+void PlayerDriver::Press(std::uint64_t key) {
+    HandleInputMessage(platform::MessageKind::KeyDown, key);
+}
+
+void PlayerDriver::Release(std::uint64_t key) {
+    HandleInputMessage(platform::MessageKind::KeyUp, key);
+}
+
+std::shared_ptr<Entity> PlayerDriver::Player() {
+    return Factory::FindObject("red_davide");
+}
+
+std::shared_ptr<PlayerControlComponent> PlayerDriver::Control() {
+    const auto player = Player();
+    return player ? player->GetComponent<PlayerControlComponent>() : nullptr;
+}
+
+void PlayerDriver::Place(const Vector2& position, const char* state) {
+    const auto player = Player();
+    player->GetComponent<TransformComponent>()->transform.get().translation = position;
+    player->GetComponent<PhysicsComponent>()->velocity = Vector2();
+    const auto control = Control();
+    control->hasControl = true;
+    control->ChangeState(state);
+}
+
+void PlayerDriver::Delay(double seconds) {
+    Now() += static_cast<std::uint64_t>(seconds * kTicksPerSecond);
+}
+
+void PlayerDriver::Quit() {
+    Application::getInstance().quit();
+}
+
+const PlayerFrame& PlayerDriver::At(int wanted) const {
+    for (const PlayerFrame& record : frames)
+        if (record.frame == wanted)
+            return record;
+    return frames.back();
+}
+
+int PlayerDriver::FirstFrameIn(const std::string& state, int from) const {
+    for (const PlayerFrame& record : frames)
+        if (record.frame >= from && record.state == state)
+            return record.frame;
+    return -1;
+}

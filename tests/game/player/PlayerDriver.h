@@ -1,0 +1,78 @@
+#pragma once
+// Runs the real game on the player fixture (tests/game/fixtures/player: a floor, a step, a ledge,
+// a wall, a platform, the level's gate and exit) with a clock that moves exactly 1/60 s a frame.
+// A script pushes keys and pad moves by frame; every frame, after the state machines, physics and
+// collision, the player's state, position, velocity and walk voice are recorded, and the log
+// is collected.
+#include "foundation/Vector2.h"
+#include "foundation/events/ListenerHandler.h"
+#include "foundation/events/LogicUpdateEvent.h"
+#include "platform/Audio.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Entity;
+class PlayerControlComponent;
+class PostRenderEvent;
+
+struct PlayerFrame {
+    int frame = 0;
+    std::string gameState;
+    std::string state;
+    Vector2 position;
+    Vector2 velocity;
+    std::string animation;
+    bool walkPlaying = false;
+    // The player's sounds started on a new channel since the last record.
+    std::vector<std::string> started;
+    bool Started(const std::string& sound) const;
+};
+
+class PlayerDriver : public kesh::ListenerHandler {
+public:
+    // The hero placed as a test wants it: on the ground in "Idle", in control.
+    static constexpr float kFloorY = -134.4f;
+
+    PlayerDriver();
+    ~PlayerDriver() override;
+
+    // Runs the game from `firstState` until the script quits (or 600 frames pass).
+    void Run(const std::string& firstState = "Level1");
+
+    // Called at the start of every frame of a level state, after input was polled, with the frame's
+    // number within the state.
+    std::function<void(int frame)> script;
+    // Called when the frame's sprites are drawn, before the buffers swap.
+    std::function<void(int frame)> drawn;
+
+    // Keys by virtual-key code, as the window would hand them over; seen at the next frame's poll.
+    static void Press(std::uint64_t key);
+    static void Release(std::uint64_t key);
+
+    static std::shared_ptr<Entity> Player();
+    static std::shared_ptr<PlayerControlComponent> Control();
+    // Puts the hero at the point, at rest, in the state, in control.
+    static void Place(const Vector2& position, const char* state = "Idle");
+    static void Quit();
+    // Makes the current frame last that much longer than 1/60 s.
+    static void Delay(double seconds);
+
+    // The record of the frame; the last record when the frame was not reached.
+    const PlayerFrame& At(int frame) const;
+    // The first frame at or after `from` whose state is `state`; -1 when none.
+    int FirstFrameIn(const std::string& state, int from = 0) const;
+
+    std::vector<PlayerFrame> frames;
+    std::string log;
+
+private:
+    void OnFrame(const LogicUpdateEvent& event);
+    void OnRendered(const PostRenderEvent& event);
+    int frame = 0;
+    std::map<std::string, platform::ChannelHandle> channels;
+};

@@ -1,5 +1,5 @@
 // The shipped sandbox's map sign, run by the real game on the bundled data: unlit until
-// "red_davide" (a falling box until the player exists) lands on it, lit from then on.
+// the hero walks in onto it, lit from then on.
 #include "graphics/RenderableComponent.h"
 #include "graphics/Texture.h"
 #include "objects/Entity.h"
@@ -21,7 +21,7 @@ std::string Shown() {
     return texture ? texture->GetName() : "(none)";
 }
 
-TEST(SandboxMapSignTest, LightsOnceRedDavideLandsOnIt) {
+TEST(SandboxMapSignTest, LightsOnceTheHeroWalksOntoIt) {
     std::vector<std::string> shown;
     EXPECT_TRUE(RunSandboxFrames([&](const LogicUpdateEvent& event) {
         if (shown.empty() || shown.back() != Shown())

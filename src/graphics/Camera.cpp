@@ -98,6 +98,14 @@ Vector2 Camera::getBottomRightCorner() {
     return ViewToWorld(Vector2(640.0f, -360.0f));
 }
 
+Vector2 TopLeftOfView(const std::shared_ptr<Camera>& camera) {
+    return camera ? camera->getTopLeftCorner() : Vector2(-640.0f, 360.0f);
+}
+
+Vector2 BottomRightOfView(const std::shared_ptr<Camera>& camera) {
+    return camera ? camera->getBottomRightCorner() : Vector2(640.0f, -360.0f);
+}
+
 Json::Value CameraController::Save() const {
     Json::Value value(Json::objectValue);
     value["Camera"] = Camera::Save();

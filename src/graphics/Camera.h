@@ -58,6 +58,11 @@ private:
     std::weak_ptr<TransformComponent> ownerTransform;
 };
 
+// The world corners of a layer's view: its camera's, or the virtual screen's corners for a layer
+// without one, which draws with the identity view.
+Vector2 TopLeftOfView(const std::shared_ptr<Camera>& camera);
+Vector2 BottomRightOfView(const std::shared_ptr<Camera>& camera);
+
 // A camera whose record sits under "Camera"; the base of the cameras with a behaviour.
 class CameraController : public Camera {
 public:

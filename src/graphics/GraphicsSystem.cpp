@@ -22,6 +22,7 @@
 #include "graphics/SpriteLayer.h"
 #include "graphics/SpriteTextComponent.h"
 #include "graphics/TailRenderableComponent.h"
+#include "graphics/TileMapRenderingComponent.h"
 #include "objects/Factory.h"
 #include "objects/ResourceManager.h"
 #include "platform/Window.h"
@@ -78,6 +79,7 @@ void GraphicsSystem::RegisterCreators() {
     Factory::RegisterCreator<CircularParticleEmitter>("CircularParticleEmitter");
     Factory::RegisterCreator<RectangularParticleEmitter>("RectangularParticleEmitter");
     Factory::RegisterCreator<ParticleSystemComponent>("ParticleSystemComponent");
+    Factory::RegisterCreator<TileMapRenderingComponent>("TileMapRenderingComponent");
 }
 
 bool GraphicsSystem::Init() {

@@ -71,6 +71,10 @@ public:
     static std::shared_ptr<RenderTexture> getRenderTexture(const std::string& name);
     // Stored under the name when its GL objects could be made; null otherwise.
     static std::shared_ptr<RenderTexture> MakeRenderTexture(const std::string& name, int width, int height);
+    // The stored render texture of that name, made when there is none yet; a first use logs no
+    // warning for the missing one.
+    static std::shared_ptr<RenderTexture> getOrMakeRenderTexture(const std::string& name, int width,
+                                                                 int height);
 
     // Appends the layer (duplicates are warned about, and appended too); the next render pass
     // sorts the layers by z order.

@@ -105,6 +105,16 @@ std::shared_ptr<RenderTexture> GraphicsSystem::getRenderTexture(const std::strin
     return ResourceManager::getInstance().getResource<RenderTexture>(name);
 }
 
+std::shared_ptr<RenderTexture> GraphicsSystem::getOrMakeRenderTexture(const std::string& name, int width,
+                                                                      int height) {
+    ResourceManager& resources = ResourceManager::getInstance();
+    if (resources.getResourceCount<RenderTexture>() > 0)
+        if (auto held = std::dynamic_pointer_cast<RenderTexture>(
+                resources.getResourceStorage<RenderTexture>()->Get(name)))
+            return held;
+    return MakeRenderTexture(name, width, height);
+}
+
 std::shared_ptr<RenderTexture> GraphicsSystem::MakeRenderTexture(const std::string& name, int width,
                                                                  int height) {
     auto target = std::make_shared<RenderTexture>(name, width, height);

@@ -1,4 +1,6 @@
 // The creator tables: every creatable class under its exact class name, in start-up order.
+#include "graphics/AmbientParticlesComponent.h"
+#include "graphics/SparkParticlesComponent.h"
 #include "game/level/LevelDataStorageComponent.h"
 #include "game/level/LevelStartComponent.h"
 #include "game/level/NextLevelLoader.h"
@@ -58,6 +60,8 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<GlowLightComponent>("GlowLightComponent");
     RegisterCreator<FadingComponent>("FadingComponent");
     RegisterCreator<ParticleEditableComponent>("ParticleEditableComponent");
+    RegisterCreator<AmbientParticlesComponent>("AmbientParticlesComponent");
+    RegisterCreator<SparkParticlesComponent>("SparkParticlesComponent");
     RegisterCreator<PlayerControlComponent>("PlayerControlComponent");
     RegisterCreator<LevelStartComponent>("LevelStartComponent");
     RegisterCreator<LevelDataStorageComponent>("LevelDataStorageComponent");

@@ -60,6 +60,10 @@ public:
     bool RayCast(const Vector2& from, const Vector2& to, Vector2* hit = nullptr) const;
     // The same in cell space. The start cell is tested only by a walk without steps.
     bool WalkLine(const Vector2& a, const Vector2& b, Vector2* hit = nullptr) const;
+    // The cells under the view of the camera of the layer that draws this map (the identity view
+    // without renderer or camera), both ends included; a result from -999 to -1 becomes 0 for a
+    // first and 1 for a last. Not clamped to the grid; corners that are not numbers give -1.
+    void GetVisibleCellRange(int& firstRow, int& lastRow, int& firstColumn, int& lastColumn) const;
 
     // Files. 1 for an empty path or a file that did not load, 0 otherwise.
     int LoadFromFile(const std::string& path);

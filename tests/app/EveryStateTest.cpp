@@ -53,6 +53,13 @@ std::vector<AllowedWarning> AllowedWarnings() {
          "ArrowLogicComponent; going on without it.",
          "the bow's arrow gets its logic with the arrows"},
     };
+    // Bound in every state, drawn only in the sandbox so far.
+    for (const char* texture : {"tileset", "tile_fill"})
+        allowed.push_back(
+            {std::string("WARNING ResourceManager::getResource<class Texture>: Trying to get \"") + texture +
+                 "\" and does not exist, returning nullptr.",
+             "the \"TileMap\" archetype's sheet and fill are in the sandbox's table only "
+             "until the levels get their tilesets"});
     for (const MissingArchetype& missing : kMissingArchetypes) {
         const std::string name = missing.name;
         allowed.push_back(

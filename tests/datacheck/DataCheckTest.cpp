@@ -152,6 +152,14 @@ TEST_F(DataCheckTest, ReportsEveryFaultWithItsFileAndKey) {
          },
          {{"data/archetypes/TorchFlame.json", "components.AnimationComponent.animations[0]",
            "\"no_such_animation\" is no animation of its tables"}}},
+        {"a tile map whose sheet has no animation",
+         [] {
+             Edit("data/archetypes/TileMap.json", [](Json::Value& a) {
+                 a["components"]["TileMapRenderingComponent"]["tileset_name"] = "no_sheet";
+             });
+         },
+         {{"data/archetypes/TileMap.json", "components.TileMapRenderingComponent.tileset_name",
+           "\"no_sheet\" is no animation of its tables"}}},
         {"a scene object of an unknown archetype, with an id taken and no name",
          [&] {
              Edit(sandbox, [](Json::Value& scene) {

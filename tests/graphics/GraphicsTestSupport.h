@@ -28,7 +28,9 @@ protected:
         ASSERT_TRUE(graphics->Init());
         ClearLog();
     }
-    void SetUp() override { StartGraphics(); }
+    void SetUp() override { StartGraphics(1280, WindowHeight()); }
+    // A taller window shows letterbox bars above and below the virtual screen.
+    virtual int WindowHeight() const { return 720; }
     void TearDown() override {
         Engine::Clear();
         graphics = nullptr;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -263,6 +264,39 @@ TEST_F(TileMapComponentTest, TheEngineTableMakesTileMapsAndEveryShippedMapLoads)
         ++loaded;
     }
     EXPECT_GT(loaded, 0);
+}
+
+TEST_F(TileMapComponentTest, TheVisibleRangeIsTheIdentityViewWithoutARendererAndNearMissesReadAsFirstCells) {
+    // 10 x 10 cells of 100 spanning -500..500 on both axes; the identity view spans +-640 by +-360.
+    const auto map = Map(MapFileText(10, 10, 100, {}, {}, false));
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        Vector2 translation;
+        int firstRow, lastRow, firstColumn, lastColumn;
+    };
+    const Case cases[] = {
+        {{0, 0}, 1, 8, 0, 11},
+        // Left of the view by 2000: both columns fall from -999 to -1 and read 0 and 1.
+        {{2000, 0}, 1, 8, 0, 1},
+        // Far beyond: the columns stay as they are.
+        {{200000, 0}, 1, 8, -2001, -1988},
+        {{0, -100000}, 1001, 1008, 0, 11},
+        // Corners that are not numbers read -1, infinite ones the far ends of int (the inverse
+        // placement turns an infinite x into a y that is not a number).
+        {{nan, nan}, 0, 1, 0, 1},
+        {{inf, 0}, 0, 1, INT_MIN, INT_MIN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.translation.x << ", " << c.translation.y);
+        SetPosition(entity, c.translation);
+        int firstRow = 0, lastRow = 0, firstColumn = 0, lastColumn = 0;
+        map->GetVisibleCellRange(firstRow, lastRow, firstColumn, lastColumn);
+        EXPECT_EQ(firstRow, c.firstRow);
+        EXPECT_EQ(lastRow, c.lastRow);
+        EXPECT_EQ(firstColumn, c.firstColumn);
+        EXPECT_EQ(lastColumn, c.lastColumn);
+    }
 }
 
 } // namespace

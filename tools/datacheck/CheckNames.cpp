@@ -32,6 +32,9 @@ const std::map<std::string, Kind> kNameKeys = {
     {"animations", Kind::Animation},
 };
 
+// A tile map's sheet: one animation named by a plain string, which gives the sheet's grid.
+const char* const kSheetKey = "tileset_name";
+
 const char* KindName(Kind kind) {
     switch (kind) {
     case Kind::Texture:
@@ -75,6 +78,12 @@ struct Known {
 
 void CheckReferences(DataSet& data, const std::string& file, const Json::Value& root, const Known& known) {
     Walk(root, "", "", [&](const Json::Value& value, const std::string& key, const std::string& member) {
+        if (member == kSheetKey) {
+            if (value.isString() && !value.asString().empty() &&
+                !known.tables.allAnimations.count(value.asString()))
+                data.Fail(file, key, "\"" + value.asString() + "\" is no animation of its tables");
+            return;
+        }
         const auto kind = kNameKeys.find(member);
         if (kind == kNameKeys.end())
             return;
@@ -82,8 +91,8 @@ void CheckReferences(DataSet& data, const std::string& file, const Json::Value& 
         if (kind->second == Kind::Animation && !(value.isArray() && value.size() == 2 && value[1].isString()))
             return;
         const Json::Value& named = kind->second == Kind::Sound && value.isObject() ? value["name"]
-                                   : kind->second == Kind::Animation          ? value[1]
-                                                                              : value;
+                                   : kind->second == Kind::Animation               ? value[1]
+                                                                                   : value;
         const std::set<std::string>* names = known.Of(kind->second);
         if (!names || !named.isString() || named.asString().empty())
             return;

@@ -115,7 +115,7 @@ std::string RunDrawingCases(const RunFolder& folder, const Options& options, Tab
     RawClearFrame clear;
     const Side engine{[&application] { application.Update(); }, nullptr, nullptr};
     const Side raw{[&clear] { clear.Frame(); }, nullptr, nullptr};
-    table.Add(ComparisonRow("Frame", "sandbox cameras, clear + swap",
+    table.Add(ComparisonRow("Frame", "sandbox cameras, every layer",
                             CompareInterleaved(engine, raw, options.frames)));
 
     for (const int count : options.spriteCounts)

@@ -67,11 +67,24 @@ Json::Value PropArchetype() {
     return prop;
 }
 
+// Whether a component record holds a "Camera" record, at any depth (camera behaviours nest theirs
+// in their controller).
+bool HoldsCamera(const Json::Value& record) {
+    if (!record.isObject())
+        return false;
+    if (record.isMember("Camera"))
+        return true;
+    for (const Json::Value& member : record)
+        if (HoldsCamera(member))
+            return true;
+    return false;
+}
+
 // Whether the archetype's file gives its objects a camera.
 bool IsCameraArchetype(const Json::Value& archetypeList, const std::string& name) {
     const std::string path =
         archetypeList["file_path"].asString() + name + archetypeList["extension"].asString();
-    return Parser::ParseFile(path)["components"].isMember("Camera");
+    return HoldsCamera(Parser::ParseFile(path)["components"]);
 }
 
 // The sandbox's cameras alone: its showcase and bodies would draw in every case built on it.

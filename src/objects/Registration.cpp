@@ -1,4 +1,6 @@
 // The creator tables: every creatable class under its exact class name, in start-up order.
+#include "game/ambient/MiniPropReactionComponent.h"
+#include "game/ambient/PropReactionSystemComponent.h"
 #include "graphics/LightSpriteLayer.h"
 #include "graphics/PrettyCameraBehaviorCMP.h"
 #include "graphics/FadingComponent.h"
@@ -43,4 +45,6 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<GlowLightComponent>("GlowLightComponent");
     RegisterCreator<FadingComponent>("FadingComponent");
     RegisterCreator<ParticleEditableComponent>("ParticleEditableComponent");
+    RegisterCreator<PropReactionSystemComponent>("PropReactionSystemComponent");
+    RegisterCreator<MiniPropReactionComponent>("MiniPropReactionComponent");
 }

@@ -1,5 +1,10 @@
 // The creator tables: every creatable class under its exact class name, in start-up order.
+#include "game/ambient/FlickerComponent.h"
+#include "game/ambient/FloatingComponent.h"
+#include "game/ambient/FloatingShipComponent.h"
+#include "game/ambient/ForegroundRotatingGear.h"
 #include "game/ambient/MiniPropReactionComponent.h"
+#include "game/ambient/MovingCloudComponent.h"
 #include "game/ambient/PropReactionSystemComponent.h"
 #include "graphics/LightSpriteLayer.h"
 #include "graphics/PrettyCameraBehaviorCMP.h"
@@ -47,4 +52,9 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<ParticleEditableComponent>("ParticleEditableComponent");
     RegisterCreator<PropReactionSystemComponent>("PropReactionSystemComponent");
     RegisterCreator<MiniPropReactionComponent>("MiniPropReactionComponent");
+    RegisterCreator<FloatingComponent>("FloatingComponent");
+    RegisterCreator<FloatingShipComponent>("FloatingShipComponent");
+    RegisterCreator<MovingCloudComponent>("MovingCloudComponent");
+    RegisterCreator<ForegroundRotatingGear>("ForegroundRotatingGear");
+    RegisterCreator<FlickerComponent>("FlickerComponent");
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The props' unit fixture: the real Factory over a folder of archetype files written by the
 // test, frames sent through the global dispatcher as the state loop sends them.
+#include "engine/Engine.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/LogicUpdateEvent.h"
 #include "game/ambient/PropReactionSystemComponent.h"
@@ -8,6 +9,7 @@
 #include "objects/Factory.h"
 #include "objects/ResourceManager.h"
 #include "objects/SceneTestSupport.h"
+#include "objects/StateMachineSystem.h"
 #include "objects/TransformComponent.h"
 #include "support/LogCapture.h"
 
@@ -43,11 +45,14 @@ protected:
             folder.Write("list.json", R"({"file_path": ")" + folder.root +
                                           R"(arch/", "extension": ".json", "Archetypes": [)" + names + "]}");
         Factory::LoadAllArchetypes(list);
+        Factory::ReloadArchetypeResources();
     }
 
     void SetUp() override {
         Factory::Shutdown();
         ResourceManager::getInstance().Shutdown();
+        Engine::Clear();
+        Engine::RegisterSystem<StateMachineSystem>();
         Factory::RegisterCreators();
         ClearLog();
     }
@@ -55,6 +60,7 @@ protected:
         DestroyAll();
         Factory::Shutdown();
         ResourceManager::getInstance().Shutdown();
+        Engine::Clear();
     }
 
     void Frame(float dt = 1.0f / 60.0f) {

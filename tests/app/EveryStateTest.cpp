@@ -45,6 +45,9 @@ std::vector<AllowedWarning> AllowedWarnings() {
         {"WARNING Application::LoadState: the \"LoadingScreen\" archetype gave no loading screen; loading "
          "without one.",
          "the missing loading screen, once per load"},
+        {"WARNING MovingCloudComponent::WrapAround: cloud needs a TileMap object with a tile map, renderables "
+         "and cameras; it does not wrap.",
+         "the sandbox's cloud, until the tile map has its renderable"},
     };
     for (const MissingArchetype& missing : kMissingArchetypes) {
         const std::string name = missing.name;

@@ -23,6 +23,13 @@ def main_table():
         Texture("fx_spark", "fx", effects.spark()),
         Texture("mana_crystal", "level", level_objects.mana_crystal()),
         Texture("mana_crystal_glow", "level", level_objects.mana_crystal_glow()),
+        # The ambient props: their archetypes bind in every state.
+        Texture("cloud_1", "props", props.cloud()),
+        Texture("gear", "props", props.gear()),
+        Texture("lamp", "props", props.lamp()),
+        Texture("floating_rock", "props", props.floating_rock()),
+        Texture("ship", "props", props.ship()),
+        Texture("grass_tuft", "props", props.grass_tuft()),
     ] + [Texture(name, "hero", drawn) for name, drawn in hero.textures()]
 
 

@@ -1,4 +1,5 @@
 // The creator tables: every creatable class under its exact class name, in start-up order.
+#include "game/ambient/EnergyCapsulesComponent.h"
 #include "game/ambient/FlickerComponent.h"
 #include "game/ambient/FloatingComponent.h"
 #include "game/ambient/FloatingShipComponent.h"
@@ -57,4 +58,5 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<MovingCloudComponent>("MovingCloudComponent");
     RegisterCreator<ForegroundRotatingGear>("ForegroundRotatingGear");
     RegisterCreator<FlickerComponent>("FlickerComponent");
+    RegisterCreator<EnergyCapsulesComponent>("EnergyCapsulesComponent");
 }

@@ -30,6 +30,8 @@ def main_table():
         Texture("floating_rock", "props", props.floating_rock()),
         Texture("ship", "props", props.ship()),
         Texture("grass_tuft", "props", props.grass_tuft()),
+        Texture("capsule_rail", "props", props.capsule_rail()),
+        Texture("energy_capsule", "props", props.energy_capsule()),
     ] + [Texture(name, "hero", drawn) for name, drawn in hero.textures()]
 
 

@@ -224,3 +224,29 @@ def grass_tuft():
             x = int(round(x0 + lean * (t / tall) ** 2))
             pixels[x, 15 - t] = rgba("leaf_light" if t > tall * 0.6 else "leaf" if t > 2 else "forest")
     return enlarge(outline(image))
+
+
+def capsule_rail():
+    """"capsule_rail": a glass tube on a metal track, 256 x 32, the capsules run inside it (drawn
+    behind it, seen through the glass)."""
+    image = canvas(64, 8)
+    pixels = image.load()
+    for x in range(64):
+        for y in range(1, 7):
+            # The glass lets the capsules behind it show through.
+            pixels[x, y] = rgba("metal") if y == 1 else rgba("stone_dark") if y == 6 else rgba("mana_light", 60)
+    for x in range(0, 64, 8):
+        for y in (1, 2, 5, 6):
+            pixels[x, y] = rgba("stone")
+    return enlarge(outline(image))
+
+
+def energy_capsule():
+    """"energy_capsule": a glowing capsule, 32 x 16."""
+    image = canvas(8, 4)
+    pixels = image.load()
+    for x in range(1, 7):
+        for y in range(0, 4):
+            pixels[x, y] = rgba("mana_light" if y == 1 else "mana")
+    pixels[0, 1] = pixels[0, 2] = pixels[7, 1] = pixels[7, 2] = rgba("mana")
+    return enlarge(image)

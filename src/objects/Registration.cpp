@@ -1,4 +1,5 @@
 // The creator tables: every creatable class under its exact class name, in start-up order.
+#include "game/ambient/BugSystemComponent.h"
 #include "game/ambient/EnergyCapsulesComponent.h"
 #include "game/ambient/FlickerComponent.h"
 #include "game/ambient/FloatingComponent.h"
@@ -59,4 +60,5 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<ForegroundRotatingGear>("ForegroundRotatingGear");
     RegisterCreator<FlickerComponent>("FlickerComponent");
     RegisterCreator<EnergyCapsulesComponent>("EnergyCapsulesComponent");
+    RegisterCreator<BugSystemComponent>("BugSystemComponent");
 }

@@ -32,6 +32,7 @@ def main_table():
         Texture("grass_tuft", "props", props.grass_tuft()),
         Texture("capsule_rail", "props", props.capsule_rail()),
         Texture("energy_capsule", "props", props.energy_capsule()),
+        Texture("bug", "props", props.bug()),
     ] + [Texture(name, "hero", drawn) for name, drawn in hero.textures()]
 
 

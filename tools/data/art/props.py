@@ -250,3 +250,15 @@ def energy_capsule():
             pixels[x, y] = rgba("mana_light" if y == 1 else "mana")
     pixels[0, 1] = pixels[0, 2] = pixels[7, 1] = pixels[7, 2] = rgba("mana")
     return enlarge(image)
+
+
+def bug():
+    """"bug": one buzzing bug, 16 x 16, facing right
+    (the swarm turns each bug along its flight)."""
+    image = canvas(4, 4)
+    pixels = image.load()
+    pixels[1, 1] = pixels[2, 1] = rgba("outline")
+    pixels[3, 1] = rgba("city_yellow")
+    pixels[0, 0] = pixels[1, 0] = rgba("mana_light", 160)
+    pixels[1, 2] = pixels[2, 2] = rgba("mana_light", 160)
+    return enlarge(image)

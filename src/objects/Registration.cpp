@@ -3,6 +3,7 @@
 #include "game/ambient/EnergyCapsulesComponent.h"
 #include "game/ambient/FlickerComponent.h"
 #include "game/ambient/FloatingComponent.h"
+#include "game/ambient/FluidPipeComponent.h"
 #include "game/ambient/FloatingShipComponent.h"
 #include "game/ambient/ForegroundRotatingGear.h"
 #include "game/ambient/MiniPropReactionComponent.h"
@@ -61,4 +62,5 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<FlickerComponent>("FlickerComponent");
     RegisterCreator<EnergyCapsulesComponent>("EnergyCapsulesComponent");
     RegisterCreator<BugSystemComponent>("BugSystemComponent");
+    RegisterCreator<FluidPipeComponent>("FluidPipeComponent");
 }

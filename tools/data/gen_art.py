@@ -33,6 +33,9 @@ def main_table():
         Texture("capsule_rail", "props", props.capsule_rail()),
         Texture("energy_capsule", "props", props.energy_capsule()),
         Texture("bug", "props", props.bug()),
+    ] + [
+        Texture("Fluid_%s%s" % (sheet, kind), "props", props.fluid_pipe(kind, sheet))
+        for kind in ("1", "2") for sheet in ("Down", "Up", "Flow")
     ] + [Texture(name, "hero", drawn) for name, drawn in hero.textures()]
 
 

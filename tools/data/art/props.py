@@ -262,3 +262,39 @@ def bug():
     pixels[0, 0] = pixels[1, 0] = rgba("mana_light", 160)
     pixels[1, 2] = pixels[2, 2] = rgba("mana_light", 160)
     return enlarge(image)
+
+
+PIPE_FLUIDS = {"1": ("mana", "mana_light"), "2": ("city_orange", "city_yellow")}
+
+
+def _pipe_cell(fluid, level, phase):
+    """One 64 x 128 cell of a vertical pipe: a metal casing with a window, filled from the top down
+    to `level` (0 empty, 1 full) with bands that run down with `phase`."""
+    dark, bright = fluid
+    cell = canvas(16, 32)
+    pixels = cell.load()
+    for y in range(32):
+        for x in range(4, 12):
+            if x in (4, 11):
+                pixels[x, y] = rgba("stone" if x == 4 else "stone_dark")
+            elif y < 28 * level:
+                pixels[x, y] = rgba(bright if (y + phase) % 6 == 0 else dark)
+            else:
+                pixels[x, y] = rgba("night")
+    for y in (0, 31):
+        for x in range(3, 13):
+            pixels[x, y] = rgba("metal")
+    return enlarge(outline(cell))
+
+
+def fluid_pipe(kind, sheet):
+    """The pipe sheets of a set ("1" mana, "2" molten): "Fluid_Down" (6 cells, filling),
+    "Fluid_Up" (6 cells drawn empty to full, the game plays it backwards to empty) and
+    "Fluid_Flow" (4 cells of full flow, looping), cells of 64 x 128 in one row."""
+    fluid = PIPE_FLUIDS[kind]
+    frames = 4 if sheet == "Flow" else 6
+    image = canvas(64 * frames, 128)
+    for f in range(frames):
+        level = 1.0 if sheet == "Flow" else f / (frames - 1)
+        image.paste(_pipe_cell(fluid, level, f * 3 % 6 if sheet == "Flow" else 0), (64 * f, 0))
+    return Sheet(image, cols=frames, rows=1, frames=frames, times=[0.1])

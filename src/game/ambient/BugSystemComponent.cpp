@@ -16,10 +16,6 @@ namespace {
 
 constexpr float kPi = 3.1415927f;
 
-float Draw01() {
-    return static_cast<float>(platform::Random()) / static_cast<float>(platform::kRandomMax);
-}
-
 // Dividing by it would send the bugs to infinity.
 bool IsUsableDivisor(float value) {
     return std::isfinite(value) && std::fabs(value) > 0.00001f;
@@ -67,7 +63,7 @@ void BugSystemComponent::Initialize() {
         bug.transform.scale = bug_scale;
         bug.transform.orientation = static_cast<float>(platform::Random()) / 91.01945f;
         bug.target = NewTarget();
-        bug.speed = speed.Lerp(Draw01());
+        bug.speed = speed.GetRandom();
     }
 }
 
@@ -96,7 +92,7 @@ void BugSystemComponent::Update(const LogicUpdateEvent& event) {
         if (change_distance_sq > toTarget.LengthSquared()) {
             bug.turn = 1.0f;
             bug.target = NewTarget();
-            bug.speed = speed.Lerp(Draw01());
+            bug.speed = speed.GetRandom();
         }
     }
 }

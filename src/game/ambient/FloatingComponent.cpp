@@ -6,14 +6,6 @@
 
 #include <cmath>
 
-namespace {
-
-float Draw() {
-    return static_cast<float>(platform::Random()) / static_cast<float>(platform::kRandomMax);
-}
-
-} // namespace
-
 FloatingComponent::FloatingComponent(const FloatingComponent& other)
     : StateMachineComponent(other), position_number(other.position_number), time(other.time),
       radius(other.radius), origin(other.origin), offset(other.offset), path(other.path) {
@@ -42,7 +34,7 @@ Json::Value FloatingComponent::Save() const {
 Vector2 FloatingComponent::RandomOffset() const {
     // 32767 / 5215.03 is just over 2 pi.
     const float angle = static_cast<float>(platform::Random()) / 5215.03f;
-    const float r = radius.Lerp(Draw());
+    const float r = radius.GetRandom();
     return Vector2(std::cos(angle) * r, std::sin(angle) * r);
 }
 
@@ -61,14 +53,14 @@ void FloatingComponent::Initialize() {
     const float leastSquared = least * least;
     path.frames.clear();
     for (unsigned i = 0; i < position_number; ++i) {
-        const float legTime = time.Lerp(Draw());
+        const float legTime = time.GetRandom();
         Vector2 next = RandomOffset();
         while ((next - prev).LengthSquared() < leastSquared)
             next = RandomOffset();
         path.AddKeyFrame(prev, next, legTime);
         prev = next;
     }
-    path.AddKeyFrame(prev, first, time.Lerp(Draw()));
+    path.AddKeyFrame(prev, first, time.GetRandom());
     path.setTarget(&offset);
     path.setInterpFunction(0);
     path.loop = true;

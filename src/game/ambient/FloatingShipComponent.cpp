@@ -65,13 +65,13 @@ void FloatingShipComponent::Initialize() {
     for (unsigned i = 0; i < key_frame_num; ++i) {
         const float dx = Offset(x_move_dist);
         const float dy = Offset(y_move_dist);
-        path_x.AddKeyFrame(prevX, x0 + dx, min_max_time.Lerp(Draw()));
-        path_y.AddKeyFrame(prevY, y0 + dy, min_max_time.Lerp(Draw()));
+        path_x.AddKeyFrame(prevX, x0 + dx, min_max_time.GetRandom());
+        path_y.AddKeyFrame(prevY, y0 + dy, min_max_time.GetRandom());
         prevX = x0 + dx;
         prevY = y0 + dy;
     }
-    path_x.AddKeyFrame(prevX, x0, min_max_time.Lerp(Draw()));
-    path_y.AddKeyFrame(prevY, y0, min_max_time.Lerp(Draw()));
+    path_x.AddKeyFrame(prevX, x0, min_max_time.GetRandom());
+    path_y.AddKeyFrame(prevY, y0, min_max_time.GetRandom());
 }
 
 void FloatingShipComponent::Update(const LogicUpdateEvent& event) {

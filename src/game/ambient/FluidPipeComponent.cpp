@@ -98,26 +98,19 @@ void FluidPipeComponent::Initialize() {
     animation->ApplyAnimationTexture(animation->getCurrentAnimation());
 }
 
-void FluidPipeComponent::PlayOnce(const char* slot) {
+void FluidPipeComponent::Play(const char* slot, bool loop) {
     const std::shared_ptr<AnimationComponent> animation = Animation();
     if (!animation)
         return;
     animation->currentAnimation = slot;
-    animation->loop = false;
+    animation->loop = loop;
     animation->Restart();
     animation->play = true;
     animation->ApplyAnimationTexture(animation->getCurrentAnimation());
 }
 
 void FluidPipeComponent::OnTransitionEnd() {
-    const std::shared_ptr<AnimationComponent> animation = Animation();
-    if (!animation)
-        return;
-    animation->currentAnimation = kFlow;
-    animation->loop = true;
-    animation->Restart();
-    animation->play = true;
-    animation->ApplyAnimationTexture(animation->getCurrentAnimation());
+    Play(kFlow, true);
 }
 
 void FluidPipeComponent::StartFluidDown() {
@@ -125,7 +118,7 @@ void FluidPipeComponent::StartFluidDown() {
     if (!animation)
         return;
     animation->forward = true;
-    PlayOnce(kDown);
+    Play(kDown, false);
     Start(filled_timer, Between(min_filled_time.value, max_filled_time.value));
     empty_timer.stopped = true;
 }
@@ -136,7 +129,7 @@ void FluidPipeComponent::StartFluidUp() {
         return;
     // Backwards, from its last frame to its first.
     animation->forward = false;
-    PlayOnce(kUp);
+    Play(kUp, false);
     Start(empty_timer, Between(min_wait_time.value, max_wait_time.value));
     filled_timer.stopped = true;
 }
@@ -164,7 +157,7 @@ void FluidPipeComponent::Update(const LogicUpdateEvent& event) {
     if (waits_for_trigger) {
         if (IsLive(upwards_triggerer.value))
             return;
-        PlayOnce(kUp);
+        Play(kUp, false);
         SetActive(false);
         return;
     }

@@ -48,6 +48,7 @@ public:
 
 private:
     std::shared_ptr<AnimationComponent> Animation() const;
-    void PlayOnce(const char* slot);
+    // Makes the slot current from its start and plays it.
+    void Play(const char* slot, bool loop);
     void OnTransitionEnd();
 };

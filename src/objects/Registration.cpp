@@ -14,6 +14,16 @@
 #include "game/enemies/PathNodeComponent.h"
 #include "game/level/MapComponent.h"
 #include "game/level/PathComponent.h"
+#include "game/ambient/BugSystemComponent.h"
+#include "game/ambient/EnergyCapsulesComponent.h"
+#include "game/ambient/FlickerComponent.h"
+#include "game/ambient/FloatingComponent.h"
+#include "game/ambient/FluidPipeComponent.h"
+#include "game/ambient/FloatingShipComponent.h"
+#include "game/ambient/ForegroundRotatingGear.h"
+#include "game/ambient/MiniPropReactionComponent.h"
+#include "game/ambient/MovingCloudComponent.h"
+#include "game/ambient/PropReactionSystemComponent.h"
 #include "graphics/LightSpriteLayer.h"
 #include "graphics/PrettyCameraBehaviorCMP.h"
 #include "graphics/FadingComponent.h"
@@ -75,4 +85,14 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<MapComponent>("MapComponent");
     RegisterCreator<CameraParalaxComponent>("CameraParalaxComponent");
     RegisterCreator<BackgroundComponent>("BackgroundComponent");
+    RegisterCreator<PropReactionSystemComponent>("PropReactionSystemComponent");
+    RegisterCreator<MiniPropReactionComponent>("MiniPropReactionComponent");
+    RegisterCreator<FloatingComponent>("FloatingComponent");
+    RegisterCreator<FloatingShipComponent>("FloatingShipComponent");
+    RegisterCreator<MovingCloudComponent>("MovingCloudComponent");
+    RegisterCreator<ForegroundRotatingGear>("ForegroundRotatingGear");
+    RegisterCreator<FlickerComponent>("FlickerComponent");
+    RegisterCreator<EnergyCapsulesComponent>("EnergyCapsulesComponent");
+    RegisterCreator<BugSystemComponent>("BugSystemComponent");
+    RegisterCreator<FluidPipeComponent>("FluidPipeComponent");
 }

@@ -38,9 +38,22 @@ def main_table():
         Texture("mana_crystal_glow", "level", level_objects.mana_crystal_glow()),
         Texture("bullet", "level", level_objects.bullet()),
         Texture("bullet_glow", "level", level_objects.bullet_glow()),
+        # The ambient props: their archetypes bind in every state.
+        Texture("cloud_1", "props", props.cloud()),
+        Texture("gear", "props", props.gear()),
+        Texture("lamp", "props", props.lamp()),
+        Texture("floating_rock", "props", props.floating_rock()),
+        Texture("ship", "props", props.ship()),
+        Texture("grass_tuft", "props", props.grass_tuft()),
+        Texture("capsule_rail", "props", props.capsule_rail()),
+        Texture("energy_capsule", "props", props.energy_capsule()),
+        Texture("bug", "props", props.bug()),
     ] + [Texture("map_level%d_%s" % (level, state), "level", level_objects.map_sign(level, state == "on"))
          for level in (4, 5) for state in ("on", "off")
-         ] + [Texture(name, "hero", drawn) for name, drawn in hero.textures()] + body_textures()
+         ] + [
+        Texture("Fluid_%s%s" % (sheet, kind), "props", props.fluid_pipe(kind, sheet))
+        for kind in ("1", "2") for sheet in ("Down", "Up", "Flow")
+    ] + [Texture(name, "hero", drawn) for name, drawn in hero.textures()] + body_textures()
 
 
 def sandbox_table():

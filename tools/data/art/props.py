@@ -196,3 +196,162 @@ def ledge(width=64, height=8):
     for x in (3, width - 4):
         pixels[x, 3] = rgba("metal")
     return enlarge(outline(image))
+def cloud():
+    """"cloud_1": a soft far-sky cloud, 256 x 96: overlapping puffs, lit on top, shaded below."""
+    image = canvas(64, 24)
+    pixels = image.load()
+    puffs = [(14, 15, 8), (26, 11, 10), (40, 12, 9), (51, 16, 7), (33, 17, 8)]
+    for y in range(24):
+        for x in range(64):
+            inside = [((x - cx) ** 2 + ((y - cy) * 1.3) ** 2) ** 0.5 / r for cx, cy, r in puffs]
+            if min(inside) <= 1.0 and y < 22:
+                pixels[x, y] = rgba("light" if y < 12 else "sky" if y < 18 else "dusk")
+    return enlarge(image)
+
+
+def gear(teeth=10):
+    """"gear": a foreground cog, 128 x 128: toothed rim, four spokes and a hub, dark against the
+    scene in front of it."""
+    image = canvas(32, 32)
+    pixels = image.load()
+    for y in range(32):
+        for x in range(32):
+            dx, dy = x - 15.5, y - 15.5
+            r = (dx * dx + dy * dy) ** 0.5
+            angle = math.atan2(dy, dx)
+            tooth = math.cos(angle * teeth) > 0.2
+            spoke = min(abs(dx), abs(dy)) < 1.6
+            if r < 3 or (11 <= r < 13.5) or (13.5 <= r < 15.5 and tooth) or (r < 11 and spoke):
+                pixels[x, y] = rgba("stone_dark" if dx + dy > 0 else "stone")
+    return enlarge(outline(image))
+
+
+def lamp():
+    """"lamp": a hanging lamp, 2 cells of 64 x 64 in one row: lit, then dim. The flicker picks
+    the cells, so the sheet never plays by itself."""
+    sheet = canvas(128, 64)
+    for f, glass in enumerate(("city_yellow", "city_dark")):
+        cell = canvas(16, 16)
+        pixels = cell.load()
+        for y in range(0, 5):
+            pixels[7, y] = rgba("metal")
+        for y in range(5, 12):
+            for x in range(5, 11):
+                edge = x in (5, 10) or y in (5, 11)
+                pixels[x, y] = rgba("stone_dark" if edge else ("light" if f == 0 and 7 <= x <= 8 and y < 9 else glass))
+        sheet.paste(enlarge(outline(cell)), (64 * f, 0))
+    return Sheet(sheet, cols=2, rows=1, frames=2, times=[1.0])
+
+
+def floating_rock(seed="floating_rock"):
+    """"floating_rock": a chunk of earth torn loose, 64 x 64: grass on top, a root tail below."""
+    source = rng(seed)
+    image = canvas(16, 16)
+    pixels = image.load()
+    for y in range(4, 14):
+        half = 7 - (y - 4) * 0.6 + source.uniform(-0.5, 0.5)
+        for x in range(16):
+            if abs(x - 7.5) <= half:
+                pixels[x, y] = rgba("leaf" if y <= 4 else "stone" if y < 8 else "stone_dark")
+    return enlarge(outline(image))
+
+
+def ship():
+    """"ship": a small airship for the background, 128 x 64: a balloon over a gondola."""
+    image = canvas(32, 16)
+    pixels = image.load()
+    for y in range(1, 9):
+        for x in range(2, 30):
+            if ((x - 16) / 14) ** 2 + ((y - 5) / 4) ** 2 <= 1:
+                pixels[x, y] = rgba("city" if y > 4 else "city_orange")
+    for y in range(9, 11):
+        pixels[10, y] = pixels[21, y] = rgba("metal")
+    for y in range(11, 14):
+        for x in range(9, 23):
+            pixels[x, y] = rgba("wood" if y == 11 else "earth")
+    return enlarge(outline(image))
+
+
+def grass_tuft():
+    """"grass_tuft": a tuft of tall grass, 64 x 64, standing on its bottom edge."""
+    image = canvas(16, 16)
+    pixels = image.load()
+    for x0, tall, lean in ((4, 9, -2), (6, 12, -1), (8, 13, 1), (10, 11, 2), (12, 8, 3)):
+        for t in range(tall):
+            x = int(round(x0 + lean * (t / tall) ** 2))
+            pixels[x, 15 - t] = rgba("leaf_light" if t > tall * 0.6 else "leaf" if t > 2 else "forest")
+    return enlarge(outline(image))
+
+
+def capsule_rail():
+    """"capsule_rail": a glass tube on a metal track, 256 x 32, the capsules run inside it (drawn
+    behind it, seen through the glass)."""
+    image = canvas(64, 8)
+    pixels = image.load()
+    for x in range(64):
+        for y in range(1, 7):
+            # The glass lets the capsules behind it show through.
+            pixels[x, y] = rgba("metal") if y == 1 else rgba("stone_dark") if y == 6 else rgba("mana_light", 60)
+    for x in range(0, 64, 8):
+        for y in (1, 2, 5, 6):
+            pixels[x, y] = rgba("stone")
+    return enlarge(outline(image))
+
+
+def energy_capsule():
+    """"energy_capsule": a glowing capsule, 32 x 16."""
+    image = canvas(8, 4)
+    pixels = image.load()
+    for x in range(1, 7):
+        for y in range(0, 4):
+            pixels[x, y] = rgba("mana_light" if y == 1 else "mana")
+    pixels[0, 1] = pixels[0, 2] = pixels[7, 1] = pixels[7, 2] = rgba("mana")
+    return enlarge(image)
+
+
+def bug():
+    """"bug": one buzzing bug, 16 x 16, facing right
+    (the swarm turns each bug along its flight)."""
+    image = canvas(4, 4)
+    pixels = image.load()
+    pixels[1, 1] = pixels[2, 1] = rgba("outline")
+    pixels[3, 1] = rgba("city_yellow")
+    pixels[0, 0] = pixels[1, 0] = rgba("mana_light", 160)
+    pixels[1, 2] = pixels[2, 2] = rgba("mana_light", 160)
+    return enlarge(image)
+
+
+PIPE_FLUIDS = {"1": ("mana", "mana_light"), "2": ("city_orange", "city_yellow")}
+
+
+def _pipe_cell(fluid, level, phase):
+    """One 64 x 128 cell of a vertical pipe: a metal casing with a window, filled from the top down
+    to `level` (0 empty, 1 full) with bands that run down with `phase`."""
+    dark, bright = fluid
+    cell = canvas(16, 32)
+    pixels = cell.load()
+    for y in range(32):
+        for x in range(4, 12):
+            if x in (4, 11):
+                pixels[x, y] = rgba("stone" if x == 4 else "stone_dark")
+            elif y < 28 * level:
+                pixels[x, y] = rgba(bright if (y + phase) % 6 == 0 else dark)
+            else:
+                pixels[x, y] = rgba("night")
+    for y in (0, 31):
+        for x in range(3, 13):
+            pixels[x, y] = rgba("metal")
+    return enlarge(outline(cell))
+
+
+def fluid_pipe(kind, sheet):
+    """The pipe sheets of a set ("1" mana, "2" molten): "Fluid_Down" (6 cells, filling),
+    "Fluid_Up" (6 cells drawn empty to full, the game plays it backwards to empty) and
+    "Fluid_Flow" (4 cells of full flow, looping), cells of 64 x 128 in one row."""
+    fluid = PIPE_FLUIDS[kind]
+    frames = 4 if sheet == "Flow" else 6
+    image = canvas(64 * frames, 128)
+    for f in range(frames):
+        level = 1.0 if sheet == "Flow" else f / (frames - 1)
+        image.paste(_pipe_cell(fluid, level, f * 3 % 6 if sheet == "Flow" else 0), (64 * f, 0))
+    return Sheet(image, cols=frames, rows=1, frames=frames, times=[0.1])

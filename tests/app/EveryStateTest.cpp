@@ -52,9 +52,6 @@ std::vector<AllowedWarning> AllowedWarnings() {
         {"WARNING PlayerControlComponent::Initialize: \"red_davide\" has a \"player_arrow\" without "
          "ArrowLogicComponent; going on without it.",
          "the bow's arrow gets its logic with the arrows"},
-        {"WARNING MovingCloudComponent::WrapAround: cloud needs a TileMap object with a tile map, renderables "
-         "and cameras; it does not wrap.",
-         "the sandbox's cloud, until the tile map has its renderable"},
     };
     // Bound in every state, drawn only in the sandbox so far.
     for (const char* texture : {"tileset", "tile_fill"})

@@ -51,8 +51,7 @@ Json::Value AnimationComponent::Save() const {
 void AnimationComponent::LinkRenderable() {
     if (!renderable.expired())
         return;
-    const std::shared_ptr<Entity> owner = getOwner();
-    renderable = owner ? owner->GetComponent<RenderableComponent>() : nullptr;
+    renderable = GetOwnerComponent<RenderableComponent>();
 }
 
 void AnimationComponent::Initialize() {

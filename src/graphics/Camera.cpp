@@ -26,9 +26,7 @@ Json::Value Camera::Save() const {
 }
 
 void Camera::Initialize() {
-    const std::shared_ptr<Entity> owner = getOwner();
-    const std::shared_ptr<TransformComponent> transform =
-        owner ? owner->GetComponent<TransformComponent>() : nullptr;
+    const std::shared_ptr<TransformComponent> transform = GetOwnerComponent<TransformComponent>();
     ownerTransform = transform;
     if (!transform)
         return;
@@ -51,8 +49,7 @@ void Camera::Unregister() {
 Transform& Camera::getTransform() {
     std::shared_ptr<TransformComponent> transform = ownerTransform.lock();
     if (!transform) {
-        const std::shared_ptr<Entity> owner = getOwner();
-        transform = owner ? owner->GetComponent<TransformComponent>() : nullptr;
+        transform = GetOwnerComponent<TransformComponent>();
         ownerTransform = transform;
     }
     return transform ? transform->transform.value : startTransform;

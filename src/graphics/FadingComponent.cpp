@@ -4,14 +4,6 @@
 #include "graphics/RenderableComponent.h"
 #include "objects/Entity.h"
 
-namespace {
-
-std::shared_ptr<RenderableComponent> RenderableOf(const std::shared_ptr<Entity>& owner) {
-    return owner ? owner->GetComponent<RenderableComponent>() : nullptr;
-}
-
-} // namespace
-
 FadingComponent::FadingComponent() : StateMachineComponent("FadingComponent") {}
 
 FadingComponent::FadingComponent(const FadingComponent& other)
@@ -36,7 +28,7 @@ void FadingComponent::Initialize() {
     AddState(this, "FadeOut", &FadingComponent::FadeOutEnter, &FadingComponent::FadeUpdate, nullptr);
     AddState(this, "Idle", nullptr, nullptr, nullptr);
     SetInitialState("Idle");
-    const std::shared_ptr<RenderableComponent> renderable = RenderableOf(getOwner());
+    const std::shared_ptr<RenderableComponent> renderable = GetOwnerComponent<RenderableComponent>();
     colorCurve.setTarget(renderable ? &renderable->color.value : nullptr);
     // From nothing, so a copy of a started fade holds one frame too, not two.
     colorCurve.frames.clear();
@@ -54,7 +46,7 @@ void FadingComponent::FadeOut() {
 void FadingComponent::Start(const char* state) {
     ChangeState(state);
     colorCurve.Restart();
-    if (const std::shared_ptr<RenderableComponent> renderable = RenderableOf(getOwner()))
+    if (const std::shared_ptr<RenderableComponent> renderable = GetOwnerComponent<RenderableComponent>())
         renderable->setVisible(true);
 }
 

@@ -26,8 +26,7 @@ void GlowLightComponent::Initialize() {
     AddState(this, "Glow", nullptr, &GlowLightComponent::GlowUpdate, nullptr);
     SetInitialState("Glow");
     const std::shared_ptr<Entity> owner = getOwner();
-    const std::shared_ptr<RenderableComponent> light =
-        owner ? owner->GetComponent<RenderableComponent>() : nullptr;
+    const std::shared_ptr<RenderableComponent> light = GetOwnerComponent<RenderableComponent>();
     if (original_alpha < 0.0f && light)
         original_alpha = light->color.value.a / 255.0f;
     const std::shared_ptr<Entity> tracked = object_to_track.value.getEntity();
@@ -37,8 +36,7 @@ void GlowLightComponent::Initialize() {
 
 void GlowLightComponent::GlowUpdate() {
     const std::shared_ptr<Entity> owner = getOwner();
-    const std::shared_ptr<RenderableComponent> light =
-        owner ? owner->GetComponent<RenderableComponent>() : nullptr;
+    const std::shared_ptr<RenderableComponent> light = GetOwnerComponent<RenderableComponent>();
     if (!light)
         return;
     const std::shared_ptr<Entity> tracked = object_to_track.value.getEntity();

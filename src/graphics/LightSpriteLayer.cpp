@@ -11,8 +11,7 @@
 namespace {
 
 std::shared_ptr<ILitTileMap> RendererOf(const std::shared_ptr<TileMapComponent>& map) {
-    const std::shared_ptr<Entity> owner = map ? map->getOwner() : nullptr;
-    return owner ? owner->GetComponent<ILitTileMap>() : nullptr;
+    return map ? map->GetOwnerComponent<ILitTileMap>() : nullptr;
 }
 
 } // namespace

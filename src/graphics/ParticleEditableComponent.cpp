@@ -93,8 +93,7 @@ void ParticleEditableComponent::Apply(ParticleEmitter& emitter) const {
 
 void ParticleEditableComponent::Initialize() {
     const std::shared_ptr<Entity> owner = getOwner();
-    const std::shared_ptr<ParticleSystemComponent> system =
-        owner ? owner->GetComponent<ParticleSystemComponent>() : nullptr;
+    const std::shared_ptr<ParticleSystemComponent> system = GetOwnerComponent<ParticleSystemComponent>();
     if (!system)
         return;
     const std::shared_ptr<ParticleEmitter> emitter = system->getFirstEmitter();

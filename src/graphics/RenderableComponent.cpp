@@ -94,9 +94,8 @@ Json::Value RenderableComponent::Save() const {
 }
 
 void RenderableComponent::Initialize() {
-    const std::shared_ptr<Entity> owner = getOwner();
-    animationComponent = owner ? owner->GetComponent<AnimationComponent>() : nullptr;
-    transformComponent = owner ? owner->GetComponent<TransformComponent>() : nullptr;
+    animationComponent = GetOwnerComponent<AnimationComponent>();
+    transformComponent = GetOwnerComponent<TransformComponent>();
 }
 
 void RenderableComponent::Register() {
@@ -170,7 +169,7 @@ bool RenderableComponent::ReadEditable(const Json::Value& object) {
     if (newLayer) {
         spriteLayer = FindLayer(layer_name.value);
         const std::shared_ptr<Entity> owner = getOwner();
-        if (const auto hierarchy = owner ? owner->GetComponent<ObjectHierarchyComponent>() : nullptr)
+        if (const auto hierarchy = GetOwnerComponent<ObjectHierarchyComponent>())
             hierarchy->Initialize();
         ForEachChildRenderable(owner, [this](RenderableComponent& child) {
             child.Unregister();

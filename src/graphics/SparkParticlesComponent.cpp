@@ -54,8 +54,7 @@ void SparkParticlesComponent::EmitUpdate() {
         if (!timer.ready)
             return;
     }
-    const std::shared_ptr<Entity> owner = getOwner();
-    const auto placement = owner ? owner->GetComponent<TransformComponent>() : nullptr;
+    const auto placement = GetOwnerComponent<TransformComponent>();
     GraphicsSystem* graphics = Engine::find<GraphicsSystem>();
     const std::shared_ptr<Camera> camera = graphics ? graphics->getCamera("MainCamera") : nullptr;
     // Without the main camera nothing is on screen; an empty list has nothing to spawn.

@@ -73,8 +73,7 @@ void TileMapRenderingComponent::setRenderPasses(bool tiles, bool mask) {
 }
 
 std::shared_ptr<TileMapComponent> TileMapRenderingComponent::getTileMap() const {
-    const std::shared_ptr<Entity> owner = getOwner();
-    return owner ? owner->GetComponent<TileMapComponent>() : nullptr;
+    return GetOwnerComponent<TileMapComponent>();
 }
 
 TileMapRenderingComponent::CellRange TileMapRenderingComponent::VisibleCells(const TileMapComponent& map) {

@@ -38,6 +38,9 @@ public:
 
     // Empty before the component was added to an entity and once that entity is gone.
     std::shared_ptr<Entity> getOwner() const { return owner.lock(); }
+    // The owner's component of type T (as Entity::GetComponent finds it); empty without an owner.
+    // Defined in objects/Entity.h, which every caller includes.
+    template <class T> std::shared_ptr<T> GetOwnerComponent() const;
     std::shared_ptr<Component> getSelf() const { return self.lock(); }
     // Every concrete component has Component as its first base, so the conversion is static.
     template <class T> std::shared_ptr<T> getSelfAs() const { return std::static_pointer_cast<T>(getSelf()); }

@@ -117,6 +117,11 @@ template <class T> std::shared_ptr<T> Entity::GetDerivedComponent() const {
     return nullptr;
 }
 
+template <class T> std::shared_ptr<T> Component::GetOwnerComponent() const {
+    const std::shared_ptr<Entity> entity = getOwner();
+    return entity ? entity->GetComponent<T>() : nullptr;
+}
+
 template <class T> void Entity::RemoveComponent() {
     static const std::uint32_t id = TypeInfo::get<T>().id;
     for (auto it = components.begin(); it != components.end(); ++it) {

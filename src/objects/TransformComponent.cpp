@@ -18,8 +18,7 @@ Json::Value TransformComponent::Save() const {
 }
 
 void TransformComponent::Initialize() {
-    std::shared_ptr<Entity> owner = getOwner();
-    hierarchy = owner ? owner->GetComponent<ObjectHierarchyComponent>() : nullptr;
+    hierarchy = GetOwnerComponent<ObjectHierarchyComponent>();
 }
 
 bool TransformComponent::ReadEditable(const Json::Value& object) {

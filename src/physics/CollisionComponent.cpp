@@ -75,8 +75,7 @@ void CollisionComponent::WriteEditable(Json::Value& object) const {
 }
 
 void CollisionComponent::Initialize() {
-    const std::shared_ptr<Entity> owner = getOwner();
-    transform = owner ? owner->GetComponent<TransformComponent>() : nullptr;
+    transform = GetOwnerComponent<TransformComponent>();
 }
 
 void CollisionComponent::Terminate() {
@@ -97,8 +96,7 @@ void CollisionComponent::Unregister() {
 std::shared_ptr<TransformComponent> CollisionComponent::getTransform() const {
     if (std::shared_ptr<TransformComponent> bound = transform.lock())
         return bound;
-    const std::shared_ptr<Entity> owner = getOwner();
-    return owner ? owner->GetComponent<TransformComponent>() : nullptr;
+    return GetOwnerComponent<TransformComponent>();
 }
 
 Transform CollisionComponent::getWorldTransform() const {

@@ -169,9 +169,9 @@ void CollisionSystem::RecordContact(CollisionInfo& info) {
     if (info.colliders[0]->ghost.get() || info.colliders[1]->ghost.get())
         return;
     for (int side : {0, 1}) {
-        const std::shared_ptr<Entity> owner = OwnerOf(info.colliders[side]);
+        const std::shared_ptr<CollisionComponent>& collider = info.colliders[side];
         const std::shared_ptr<PhysicsComponent> body =
-            owner ? owner->GetComponent<PhysicsComponent>() : nullptr;
+            collider ? collider->GetOwnerComponent<PhysicsComponent>() : nullptr;
         info.inverseMasses[side] = body ? body->inverseMass : 0.0f;
         info.velocities[side] = body ? body->velocity : Vector2();
         info.accelerations[side] = body ? body->acceleration : Vector2();

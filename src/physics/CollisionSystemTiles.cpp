@@ -44,8 +44,7 @@ bool IsFinite(const Transform& transform) {
 std::shared_ptr<TransformComponent> PlacementOf(const TileMapComponent& map) {
     if (std::shared_ptr<TransformComponent> bound = map.transform.lock())
         return bound;
-    const std::shared_ptr<Entity> owner = map.getOwner();
-    return owner ? owner->GetComponent<TransformComponent>() : nullptr;
+    return map.GetOwnerComponent<TransformComponent>();
 }
 
 } // namespace

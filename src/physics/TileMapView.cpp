@@ -20,8 +20,7 @@ int LastCell(int cell) {
 
 void TileMapComponent::GetVisibleCellRange(int& firstRow, int& lastRow, int& firstColumn,
                                            int& lastColumn) const {
-    const std::shared_ptr<Entity> owner = getOwner();
-    const auto renderer = owner ? owner->GetComponent<TileMapRenderingComponent>() : nullptr;
+    const auto renderer = GetOwnerComponent<TileMapRenderingComponent>();
     const std::shared_ptr<Camera> camera = renderer ? renderer->getCamera() : nullptr;
     const Vector2 topLeft = WorldToCell(TopLeftOfView(camera));
     const Vector2 bottomRight = WorldToCell(BottomRightOfView(camera));

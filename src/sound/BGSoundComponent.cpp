@@ -31,8 +31,7 @@ std::shared_ptr<IClonable> BGSoundComponent::Clone() const {
 }
 
 std::shared_ptr<SoundComponent> BGSoundComponent::Sounds() const {
-    const std::shared_ptr<Entity> owner = getOwner();
-    return owner ? owner->GetComponent<SoundComponent>() : nullptr;
+    return GetOwnerComponent<SoundComponent>();
 }
 
 void BGSoundComponent::Initialize() {

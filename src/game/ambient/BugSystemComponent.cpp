@@ -52,9 +52,7 @@ Vector2 BugSystemComponent::NewTarget() const {
 
 void BugSystemComponent::Initialize() {
     RenderableComponent::Initialize();
-    const std::shared_ptr<Entity> owner = getOwner();
-    const std::shared_ptr<TransformComponent> own =
-        owner ? owner->GetComponent<TransformComponent>() : nullptr;
+    const std::shared_ptr<TransformComponent> own = GetOwnerComponent<TransformComponent>();
     if (own)
         center = own->transform.value.translation;
     bugs.assign(bug_number.value, Bug());
@@ -101,9 +99,7 @@ void BugSystemComponent::Draw(const Matrix3& view) {
     const std::shared_ptr<Mesh> heldMesh = getMesh();
     if (!heldMesh)
         return;
-    const std::shared_ptr<Entity> owner = getOwner();
-    const std::shared_ptr<TransformComponent> own =
-        owner ? owner->GetComponent<TransformComponent>() : nullptr;
+    const std::shared_ptr<TransformComponent> own = GetOwnerComponent<TransformComponent>();
     if (!own)
         return;
     Transform bounds = own->getWorldTransform();

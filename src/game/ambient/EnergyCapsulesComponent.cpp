@@ -99,13 +99,10 @@ void EnergyCapsulesComponent::SpawnCapsule() {
 }
 
 bool EnergyCapsulesComponent::MakeCapsule() {
-    const std::shared_ptr<Entity> owner = getOwner();
-    const std::shared_ptr<ObjectHierarchyComponent> hierarchy =
-        owner ? owner->GetComponent<ObjectHierarchyComponent>() : nullptr;
+    const std::shared_ptr<ObjectHierarchyComponent> hierarchy = GetOwnerComponent<ObjectHierarchyComponent>();
     const std::shared_ptr<TransformComponent> left = EndOf(hierarchy, "left");
     const std::shared_ptr<TransformComponent> right = EndOf(hierarchy, "right");
-    const std::shared_ptr<RenderableComponent> rail =
-        owner ? owner->GetComponent<RenderableComponent>() : nullptr;
+    const std::shared_ptr<RenderableComponent> rail = GetOwnerComponent<RenderableComponent>();
     if (!left || !right || !rail) {
         Warn("needs the children \"left\" and \"right\" and a renderable");
         return false;

@@ -70,9 +70,7 @@ void FlickerComponent::Update(const LogicUpdateEvent& event) {
 void FlickerComponent::SetFrame(unsigned index) {
     if (index >= frames.size())
         return;
-    const std::shared_ptr<Entity> owner = getOwner();
-    const std::shared_ptr<AnimationComponent> animation =
-        owner ? owner->GetComponent<AnimationComponent>() : nullptr;
+    const std::shared_ptr<AnimationComponent> animation = GetOwnerComponent<AnimationComponent>();
     const std::shared_ptr<Animation> current = animation ? animation->getCurrentAnimation() : nullptr;
     if (current && frames[index].anim_frame < current->getFrames())
         animation->setCurrentFrame(frames[index].anim_frame);

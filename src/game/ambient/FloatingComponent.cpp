@@ -41,9 +41,7 @@ Vector2 FloatingComponent::RandomOffset() const {
 void FloatingComponent::Initialize() {
     AddState(this, "Normal", nullptr, &FloatingComponent::NormalUpdate, nullptr);
     SetInitialState("Normal");
-    const std::shared_ptr<Entity> owner = getOwner();
-    const std::shared_ptr<TransformComponent> own =
-        owner ? owner->GetComponent<TransformComponent>() : nullptr;
+    const std::shared_ptr<TransformComponent> own = GetOwnerComponent<TransformComponent>();
     transform = own;
     if (own)
         origin = own->transform.value.translation;

@@ -43,9 +43,7 @@ void FloatingShipComponent::Load(const Json::Value& value) {
 
 void FloatingShipComponent::Initialize() {
     RegisterProp();
-    const std::shared_ptr<Entity> owner = getOwner();
-    const std::shared_ptr<TransformComponent> transform =
-        owner ? owner->GetComponent<TransformComponent>() : nullptr;
+    const std::shared_ptr<TransformComponent> transform = GetOwnerComponent<TransformComponent>();
     if (!transform)
         return;
     Vector2& at = transform->transform.value.translation;

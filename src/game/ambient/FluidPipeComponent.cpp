@@ -53,8 +53,7 @@ void FluidPipeComponent::WriteEditable(Json::Value& object) const {
 }
 
 std::shared_ptr<AnimationComponent> FluidPipeComponent::Animation() const {
-    const std::shared_ptr<Entity> owner = getOwner();
-    return owner ? owner->GetComponent<AnimationComponent>() : nullptr;
+    return GetOwnerComponent<AnimationComponent>();
 }
 
 void FluidPipeComponent::SetPipeType(int type) {
@@ -145,9 +144,7 @@ bool FluidPipeComponent::HasFinishedTransition() const {
 }
 
 void FluidPipeComponent::PlayFlowSound() {
-    const std::shared_ptr<Entity> owner = getOwner();
-    if (const std::shared_ptr<SoundComponent> sounds =
-            owner ? owner->GetComponent<SoundComponent>() : nullptr)
+    if (const std::shared_ptr<SoundComponent> sounds = GetOwnerComponent<SoundComponent>())
         sounds->Play("pipe_flow");
 }
 

@@ -22,9 +22,7 @@ void ForegroundRotatingGear::WriteEditable(Json::Value& object) const {
 }
 
 void ForegroundRotatingGear::Update(const LogicUpdateEvent& event) {
-    const std::shared_ptr<Entity> owner = getOwner();
-    const std::shared_ptr<TransformComponent> transform =
-        owner ? owner->GetComponent<TransformComponent>() : nullptr;
+    const std::shared_ptr<TransformComponent> transform = GetOwnerComponent<TransformComponent>();
     if (!transform)
         return;
     // Orientation grows counter-clockwise.

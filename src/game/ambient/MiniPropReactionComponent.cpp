@@ -34,9 +34,7 @@ void MiniPropReactionComponent::Update(const LogicUpdateEvent&) {
         PlayerTransform() = FindPlayerTransform();
         return;
     }
-    const std::shared_ptr<Entity> owner = getOwner();
-    const std::shared_ptr<TransformComponent> own =
-        owner ? owner->GetComponent<TransformComponent>() : nullptr;
+    const std::shared_ptr<TransformComponent> own = GetOwnerComponent<TransformComponent>();
     if (!own)
         return;
     const Vector2 at = own->transform.value.translation;

@@ -41,7 +41,6 @@ void MapComponent::OnCollisionEnded(const CollisionEndedEvent& event) {
 }
 
 void MapComponent::Show(const std::string& texture) {
-    const std::shared_ptr<Entity> owner = getOwner();
-    if (const auto sprite = owner ? owner->GetComponent<RenderableComponent>() : nullptr)
+    if (const auto sprite = GetOwnerComponent<RenderableComponent>())
         sprite->SetTexture(texture);
 }

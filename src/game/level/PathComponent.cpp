@@ -40,8 +40,7 @@ std::shared_ptr<Entity> MakeNode(const std::string& archetype) {
 PathComponent::~PathComponent() = default;
 
 std::shared_ptr<ObjectHierarchyComponent> PathComponent::Hierarchy() const {
-    const std::shared_ptr<Entity> owner = getOwner();
-    return owner ? owner->GetComponent<ObjectHierarchyComponent>() : nullptr;
+    return GetOwnerComponent<ObjectHierarchyComponent>();
 }
 
 bool PathComponent::ReadEditable(const Json::Value& properties) {

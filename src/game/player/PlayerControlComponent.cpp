@@ -213,23 +213,19 @@ void PlayerControlComponent::WarnMissing(const char* what) const {
 }
 
 std::shared_ptr<TransformComponent> PlayerControlComponent::OwnTransform() const {
-    const std::shared_ptr<Entity> owner = getOwner();
-    return owner ? owner->GetComponent<TransformComponent>() : nullptr;
+    return GetOwnerComponent<TransformComponent>();
 }
 
 std::shared_ptr<CollisionComponent> PlayerControlComponent::OwnCollider() const {
-    const std::shared_ptr<Entity> owner = getOwner();
-    return owner ? owner->GetComponent<CollisionComponent>() : nullptr;
+    return GetOwnerComponent<CollisionComponent>();
 }
 
 std::shared_ptr<RenderableComponent> PlayerControlComponent::OwnRenderable() const {
-    const std::shared_ptr<Entity> owner = getOwner();
-    return owner ? owner->GetComponent<RenderableComponent>() : nullptr;
+    return GetOwnerComponent<RenderableComponent>();
 }
 
 std::shared_ptr<SoundComponent> PlayerControlComponent::OwnSounds() const {
-    const std::shared_ptr<Entity> owner = getOwner();
-    return owner ? owner->GetComponent<SoundComponent>() : nullptr;
+    return GetOwnerComponent<SoundComponent>();
 }
 
 void PlayerControlComponent::PlaySound(const std::string& name) const {

@@ -165,8 +165,7 @@ void PlayerControlComponent::PlayAnimation(const std::string& name, bool loop) {
     if (!body)
         return;
     body->ChangeAnimation(name, loop, true);
-    const std::shared_ptr<Entity> owner = getOwner();
-    if (const auto glow = owner ? owner->GetComponent<GlowRenderableComponent>() : nullptr)
+    if (const auto glow = GetOwnerComponent<GlowRenderableComponent>())
         UpdateGlowTexture(glowTextures, name, *glow, *body);
 }
 
@@ -209,8 +208,7 @@ void PlayerControlComponent::ShowBodyParts(bool showParts) {
 }
 
 void PlayerControlComponent::SetLightVisible(bool visible) {
-    const std::shared_ptr<Entity> owner = getOwner();
-    const auto hierarchy = owner ? owner->GetComponent<ObjectHierarchyComponent>() : nullptr;
+    const auto hierarchy = GetOwnerComponent<ObjectHierarchyComponent>();
     if (const auto light = hierarchy ? hierarchy->GetChildComponent<RenderableComponent>("light") : nullptr)
         light->setVisible(visible);
 }

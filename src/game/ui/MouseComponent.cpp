@@ -22,7 +22,6 @@ void MouseComponent::SetVisible(bool value, bool force) {
     if (value == visible)
         return;
     visible = value;
-    const std::shared_ptr<Entity> owner = getOwner();
-    if (const auto renderable = owner ? owner->GetComponent<RenderableComponent>() : nullptr)
+    if (const auto renderable = GetOwnerComponent<RenderableComponent>())
         renderable->setVisible(value);
 }

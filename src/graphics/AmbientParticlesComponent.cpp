@@ -194,8 +194,7 @@ void AmbientParticlesComponent::Draw(const Matrix3&) {
         for (const AmbientParticle& particle : particles) {
             Renderer::setTexture(particle.texture.lock());
             Renderer::setUniform(Renderer::ObjMtx, particle.transform.GetMatrix());
-            const Color& c = particle.color;
-            Renderer::setUniform(Renderer::ObjColor, c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
+            Renderer::setUniform(Renderer::ObjColor, particle.color);
             quad->Bind();
             quad->Draw();
         }
@@ -209,8 +208,7 @@ void AmbientParticlesComponent::Draw(const Matrix3&) {
     Renderer::setProgram(program.lock());
     Renderer::setUniform(Renderer::ObjMtx, getRenderTransform().GetMatrix());
     Renderer::setTexture(renderTexture.lock());
-    const Color& c = color.value;
-    Renderer::setUniform(Renderer::ObjColor, c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
+    Renderer::setUniform(Renderer::ObjColor, color.value);
     Renderer::setUniform(Renderer::FlipTexture, flip_axis.value);
     Renderer::setBlendMode(blendMode);
     SetTextureTransform();

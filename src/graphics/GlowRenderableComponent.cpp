@@ -119,8 +119,7 @@ void GlowRenderableComponent::Draw(const Matrix3& view) {
         if (render_as_anim)
             SetTextureTransform();
     }
-    const Color& c = color.value;
-    Renderer::setUniform(Renderer::ObjColor, c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
+    Renderer::setUniform(Renderer::ObjColor, color.value);
     Renderer::setBlendMode(blendMode);
     Renderer::setTexture(texture.lock());
     DrawMesh(*held);

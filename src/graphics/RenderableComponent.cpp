@@ -134,8 +134,7 @@ void RenderableComponent::Draw(const Matrix3& view) {
     Renderer::setProgram(program.lock());
     Renderer::setUniform(Renderer::ObjMtx, view * drawn.GetMatrix());
     Renderer::setTexture(texture.lock());
-    const Color& c = color.value;
-    Renderer::setUniform(Renderer::ObjColor, c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
+    Renderer::setUniform(Renderer::ObjColor, color.value);
     Renderer::setUniform(Renderer::FlipTexture, flip_axis.value);
     Renderer::setBlendMode(blendMode);
     SetTextureTransform();

@@ -179,6 +179,10 @@ void setUniform(Uniform uniform, float x, float y, float z, float w) {
         gl.Uniform4f(location, x, y, z, w);
 }
 
+void setUniform(Uniform uniform, const Color& color) {
+    setUniform(uniform, color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f);
+}
+
 void setUniform(Uniform uniform, const Matrix3& matrix) {
     const int location = state().locations[uniform];
     if (location >= 0)

@@ -72,6 +72,8 @@ void setUniform(Uniform uniform, int value);
 void setUniform(Uniform uniform, float value);
 void setUniform(Uniform uniform, float x, float y);
 void setUniform(Uniform uniform, float x, float y, float z, float w);
+// Each byte as 0..1.
+void setUniform(Uniform uniform, const Color& color);
 // Row-major, uploaded transposed.
 void setUniform(Uniform uniform, const Matrix3& matrix);
 

@@ -38,8 +38,7 @@ void SpriteTextComponent::Draw(const Matrix3& view) {
     Renderer::setProgram(program.lock());
     Renderer::setBlendMode(blendMode);
     Renderer::setUniform(Renderer::ObjMtx, object);
-    const Color& c = color.value;
-    Renderer::setUniform(Renderer::ObjColor, c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
+    Renderer::setUniform(Renderer::ObjColor, color.value);
     heldFont->RenderText(text.value, *heldMesh);
 }
 

@@ -47,8 +47,7 @@ void TailRenderableComponent::Draw(const Matrix3& view) {
     if (triangles == 0)
         return;
     Renderer::setProgram(program.lock());
-    const Color& c = color.value;
-    Renderer::setUniform(Renderer::ObjColor, c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
+    Renderer::setUniform(Renderer::ObjColor, color.value);
     Renderer::setTexture(texture.lock());
     Renderer::setUniform(Renderer::ObjMtx, view);
     const std::uint8_t previousBlendMode = Renderer::getCurrentBlendMode();

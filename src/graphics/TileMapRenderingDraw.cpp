@@ -59,8 +59,7 @@ void TileMapRenderingComponent::DrawTileRange(const TileMapComponent& map, const
     Renderer::setProgram(program.lock());
     Renderer::setTexture(texture.lock());
     Renderer::setBlendMode(blendMode);
-    const Color& c = color.value;
-    Renderer::setUniform(Renderer::ObjColor, c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
+    Renderer::setUniform(Renderer::ObjColor, color.value);
     long long uploaded = -1;
     for (int r = range.firstRow; r <= range.lastRow; ++r) {
         const std::vector<std::uint32_t>& ids = map.tileIds[static_cast<std::size_t>(r)];

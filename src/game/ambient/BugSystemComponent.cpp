@@ -108,8 +108,7 @@ void BugSystemComponent::Draw(const Matrix3& view) {
         return;
     Renderer::setProgram(getProgram());
     Renderer::setTexture(texture.lock());
-    const Color& c = color.value;
-    Renderer::setUniform(Renderer::ObjColor, c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
+    Renderer::setUniform(Renderer::ObjColor, color.value);
     for (const Bug& bug : bugs) {
         Renderer::setUniform(Renderer::ObjMtx, view * bug.transform.GetMatrix());
         heldMesh->Bind();

@@ -10,6 +10,7 @@
 #include "graphics/TextureCollection.h"
 #include "objects/Entity.h"
 #include "objects/Factory.h"
+#include "objects/ObjectHierarchyComponent.h"
 #include "objects/TransformComponent.h"
 #include "physics/CollisionComponent.h"
 #include "physics/CollisionSystem.h"
@@ -113,4 +114,9 @@ void UpdateGlowTexture(TextureCollection& textures, const std::string& key, Glow
     if (texture)
         glow.SetGlowTexture(texture);
     glow.render_glow = texture != nullptr;
+}
+
+void ForEachDescendant(ObjectHierarchyComponent& hierarchy,
+                       const std::function<void(const std::shared_ptr<Entity>&)>& operation, bool recursive) {
+    hierarchy.ForEachChild(operation, recursive);
 }

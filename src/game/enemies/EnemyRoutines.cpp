@@ -120,3 +120,11 @@ void ForEachDescendant(ObjectHierarchyComponent& hierarchy,
                        const std::function<void(const std::shared_ptr<Entity>&)>& operation, bool recursive) {
     hierarchy.ForEachChild(operation, recursive);
 }
+
+bool DamageCountdown(int& health, int damage) {
+    health -= damage;
+    if (health > 0)
+        return false;
+    health = 0;
+    return true;
+}

@@ -35,3 +35,6 @@ void UpdateGlowTexture(TextureCollection& textures, const std::string& key, Glow
 // Each child in order, and with recursive its descendants before the next child.
 void ForEachDescendant(ObjectHierarchyComponent& hierarchy,
                        const std::function<void(const std::shared_ptr<Entity>&)>& operation, bool recursive);
+
+// Health less the damage; true, with the health set to 0, when nothing is left.
+bool DamageCountdown(int& health, int damage);

@@ -1,6 +1,5 @@
 #include "game/enemies/ViewCone.h"
 
-#include "foundation/MathUtils.h"
 #include "foundation/Matrix3.h"
 #include "objects/Entity.h"
 #include "physics/CollisionComponent.h"
@@ -74,12 +73,4 @@ ViewCone ComputeViewCone(const Transform& transform, float viewAngle, float view
             break;
     }
     return cone;
-}
-
-bool DamageCountdown(int& health, int damage) {
-    health -= damage;
-    if (health > 0)
-        return false;
-    health = 0;
-    return true;
 }

@@ -25,6 +25,3 @@ struct ViewCone {
 ViewCone ComputeViewCone(const Transform& transform, float viewAngle, float viewLength,
                          const Vector2& divisors, float rotation,
                          const std::vector<std::weak_ptr<Entity>>& colliders);
-
-// Health less the damage; true, with the health set to 0, when nothing is left.
-bool DamageCountdown(int& health, int damage);

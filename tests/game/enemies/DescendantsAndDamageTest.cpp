@@ -36,4 +36,15 @@ TEST_F(ForEachDescendantTest, ParentsComeBeforeTheirChildrenAndTheNextSibling) {
     }
 }
 
+TEST(DamageCountdownTest, HealthGoesDownAndStopsAtZero) {
+    int health = 3;
+    EXPECT_FALSE(DamageCountdown(health, 1));
+    EXPECT_EQ(health, 2);
+    EXPECT_TRUE(DamageCountdown(health, 2)) << "a damage equal to the health";
+    EXPECT_EQ(health, 0);
+    health = 1;
+    EXPECT_TRUE(DamageCountdown(health, 5));
+    EXPECT_EQ(health, 0);
+}
+
 } // namespace

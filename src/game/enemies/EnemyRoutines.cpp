@@ -10,6 +10,7 @@
 #include "graphics/TextureCollection.h"
 #include "objects/Entity.h"
 #include "objects/Factory.h"
+#include "objects/ObjectHierarchyComponent.h"
 #include "objects/TransformComponent.h"
 #include "physics/CollisionComponent.h"
 #include "physics/CollisionSystem.h"
@@ -113,4 +114,17 @@ void UpdateGlowTexture(TextureCollection& textures, const std::string& key, Glow
     if (texture)
         glow.SetGlowTexture(texture);
     glow.render_glow = texture != nullptr;
+}
+
+void ForEachDescendant(ObjectHierarchyComponent& hierarchy,
+                       const std::function<void(const std::shared_ptr<Entity>&)>& operation, bool recursive) {
+    hierarchy.ForEachChild(operation, recursive);
+}
+
+bool DamageCountdown(int& health, int damage) {
+    health -= damage;
+    if (health > 0)
+        return false;
+    health = 0;
+    return true;
 }

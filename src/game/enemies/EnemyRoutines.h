@@ -3,6 +3,7 @@
 // colliders, the city test and a step corrected against the tile map.
 #include "foundation/Vector2.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 class AnimationComponent;
 class Entity;
 class GlowRenderableComponent;
+class ObjectHierarchyComponent;
 class TextureCollection;
 
 // The dynamic colliders of the object "LevelDataStorage", expired entries dropped. A level
@@ -29,3 +31,10 @@ Vector2 MoveWithTileMapCollision(const Vector2& newPosition, const Vector2& oldP
 // kept in the collection under the key; without one the glow is switched off.
 void UpdateGlowTexture(TextureCollection& textures, const std::string& key, GlowRenderableComponent& glow,
                        const AnimationComponent& animation);
+
+// Each child in order, and with recursive its descendants before the next child.
+void ForEachDescendant(ObjectHierarchyComponent& hierarchy,
+                       const std::function<void(const std::shared_ptr<Entity>&)>& operation, bool recursive);
+
+// Health less the damage; true, with the health set to 0, when nothing is left.
+bool DamageCountdown(int& health, int damage);

@@ -118,7 +118,8 @@ void DandelionComponent::ImpulseEnter() {
         place->transform.value.orientation = std::atan2(v.y, v.x) * 180.0f / 3.1415927f - 90.0f;
     const std::shared_ptr<ObjectHierarchyComponent> hierarchy = GetOwnerComponent<ObjectHierarchyComponent>();
     if (const std::shared_ptr<ParticleSystemComponent> burst =
-            hierarchy ? hierarchy->GetChildComponent<ParticleSystemComponent>("impulse_particles") : nullptr) {
+            hierarchy ? hierarchy->GetChildComponent<ParticleSystemComponent>("impulse_particles")
+                      : nullptr) {
         burst->Reset();
         burst->SetActive(true);
     }

@@ -74,7 +74,8 @@ void DandelionSystemComponent::Initialize() {
         listener.Subscribe<DandelionSystemComponent, const PauseEndedEvent>(
             this, &DandelionSystemComponent::OnPauseEnded);
     }
-    AddState(this, "Idle", &DandelionSystemComponent::IdleEnter, &DandelionSystemComponent::IdleUpdate, nullptr);
+    AddState(this, "Idle", &DandelionSystemComponent::IdleEnter, &DandelionSystemComponent::IdleUpdate,
+             nullptr);
     AddState(this, "Emit", &DandelionSystemComponent::EmitEnter, nullptr, nullptr);
     SetInitialState("Emit");
     const std::string state = Application::getInstance().getCurrentStateName();

@@ -71,7 +71,8 @@ void MenuMovingShipsComponent::WriteEditable(Json::Value& object) const {
 }
 
 void MenuMovingShipsComponent::Initialize() {
-    AddState(this, "Idle", &MenuMovingShipsComponent::IdleEnter, &MenuMovingShipsComponent::IdleUpdate, nullptr);
+    AddState(this, "Idle", &MenuMovingShipsComponent::IdleEnter, &MenuMovingShipsComponent::IdleUpdate,
+             nullptr);
     AddState(this, "SpawnShip", &MenuMovingShipsComponent::SpawnShipEnter, nullptr, nullptr);
     AddState(this, "FakeUpdate", &MenuMovingShipsComponent::FakeUpdateEnter, nullptr, nullptr);
     SetInitialState("FakeUpdate");

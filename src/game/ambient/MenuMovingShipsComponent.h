@@ -58,12 +58,11 @@ public:
     std::vector<ShipLayer> ships_layers;
     Min_Max<float> spawn_time;
     Vector2 ship_scale;
-    std::array<Property<Factory::CogPath>, 5> paths{
-        Property<Factory::CogPath>{"path_0", Factory::CogPath()},
-        Property<Factory::CogPath>{"path_1", Factory::CogPath()},
-        Property<Factory::CogPath>{"path_2", Factory::CogPath()},
-        Property<Factory::CogPath>{"path_3", Factory::CogPath()},
-        Property<Factory::CogPath>{"path_4", Factory::CogPath()}};
+    std::array<Property<Factory::CogPath>, 5> paths{Property<Factory::CogPath>{"path_0", Factory::CogPath()},
+                                                    Property<Factory::CogPath>{"path_1", Factory::CogPath()},
+                                                    Property<Factory::CogPath>{"path_2", Factory::CogPath()},
+                                                    Property<Factory::CogPath>{"path_3", Factory::CogPath()},
+                                                    Property<Factory::CogPath>{"path_4", Factory::CogPath()}};
     std::vector<Ship> ships;
     CoolDown spawn_timer;
 

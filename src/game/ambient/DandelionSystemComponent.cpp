@@ -78,7 +78,7 @@ void DandelionSystemComponent::Initialize() {
              nullptr);
     AddState(this, "Emit", &DandelionSystemComponent::EmitEnter, nullptr, nullptr);
     SetInitialState("Emit");
-    const std::string state = Application::getInstance().getCurrentStateName();
+    const std::string state = Application::Exists() ? Application::getInstance().getCurrentStateName() : "";
     for (const LevelData& data : level_dependent_time_to_emit) {
         if (data.level != state)
             continue;

@@ -4,6 +4,7 @@
 #include "game/ambient/DandelionSystemComponent.h"
 #include "game/ambient/MenuMovingShipsComponent.h"
 #include "game/ambient/ScreenInsectsSystemComponent.h"
+#include "game/ui/PauseEvents.h"
 #include "graphics/AnimationComponent.h"
 #include "graphics/RenderableComponent.h"
 #include "graphics/RendererCulling.h"
@@ -438,6 +439,39 @@ TEST_F(DandelionTest, SpawnPointsByEdgeThroughAMovedZoomedCamera) {
             EXPECT_EQ(fromLeft, view.x < 0);
         }
     }
+}
+
+TEST_F(DandelionTest, WhilePausedTheSystemStepsItselfAndTheSeedsOncePerFrame) {
+    AddArchetype("zz_dandelion", EntityFile("zz_dandelion", "{}")["components"].toStyledString());
+    // Without a running game the current state's name is empty.
+    const std::string level;
+    const auto owner = MakeEntity("DandelionSystem", "{\"TransformComponent\": " + TransformText({0, 0}) +
+                                                         R"(, "DandelionSystemComponent": {"pool_size": 1,
+        "percentageRL": 100, "level_dependent_time_to_emit": [{"level": ")" +
+                                                         level + R"(", "time_to_emit": [0.1]}]}})");
+    const auto system = owner->GetComponent<DandelionSystemComponent>();
+    // The pool's seed is the fixture's one, so its parts are the ones checked above.
+    system->pool.assign(1, component);
+    PauseStartedEvent started;
+    kesh::EventDispatcher::getInstance().SendEvent(started);
+    const Vector2& at = seed->GetComponent<TransformComponent>()->transform.value.translation;
+    LogicUpdate();
+    EXPECT_TRUE(component->IsCurrentState("Inactive")) << "released in the system's first frame, active next";
+    LogicUpdate();
+    LogicUpdate();
+    EXPECT_TRUE(component->IsCurrentState("Impulse"));
+    const Vector2 before = at;
+    LogicUpdate();
+    LogicUpdate();
+    const float rise = at.y - before.y;
+    EXPECT_GT(rise, 120.0f / 60.0f) << "one body step a frame";
+    EXPECT_LT(rise, 2 * 220.0f / 60.0f);
+
+    PauseEndedEvent ended;
+    kesh::EventDispatcher::getInstance().SendEvent(ended);
+    const Vector2 resumed = at;
+    LogicUpdate();
+    EXPECT_EQ(at, resumed) << "outside a pause the physics system moves the seeds";
 }
 
 } // namespace

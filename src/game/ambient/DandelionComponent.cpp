@@ -11,7 +11,6 @@
 #include "objects/ObjectHierarchyComponent.h"
 #include "objects/TransformComponent.h"
 #include "physics/PhysicsComponent.h"
-#include "platform/Random.h"
 
 #include <cmath>
 
@@ -21,10 +20,6 @@ constexpr const char* kIdleSheet = "Idle";
 constexpr const char* kImpulseSheet = "Impulse";
 // The frame of the puff sheet at which the seed lets go.
 constexpr int kReleaseFrame = 5;
-
-float Fraction() {
-    return static_cast<float>(platform::Random()) / static_cast<float>(platform::kRandomMax);
-}
 
 } // namespace
 
@@ -129,7 +124,7 @@ void DandelionComponent::ImpulseEnter() {
 void DandelionComponent::IdleEnter() {
     impulse_timer.ready = false;
     impulse_timer.elapsed = 0.0f;
-    impulse_timer.duration = impulse_time.Lerp(Fraction());
+    impulse_timer.duration = impulse_time.GetRandom();
     if (IsOutOfRangeTooLong())
         ChangeState("Inactive");
 }

@@ -19,10 +19,6 @@ namespace {
 // The developer's key that releases a seed at once.
 constexpr unsigned char kKeyV = 0x56;
 
-float Fraction() {
-    return static_cast<float>(platform::Random()) / static_cast<float>(platform::kRandomMax);
-}
-
 bool WentDown(unsigned char key) {
     const auto& current = KeyStates().keyboard.current;
     return key < current.size() && current[key] == kKeyPressed;
@@ -182,7 +178,7 @@ void DandelionSystemComponent::EmitEnter() {
         seed->ChangeState("Active");
         break;
     }
-    emit_timer.duration = time_to_emit.Lerp(Fraction());
+    emit_timer.duration = time_to_emit.GetRandom();
     ChangeState("Idle");
 }
 

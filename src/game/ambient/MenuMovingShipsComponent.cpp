@@ -22,10 +22,6 @@ constexpr float kArrival = 100.0f;
 constexpr float kWarmUpStep = 0.033333335f;
 constexpr double kWarmUpTime = 50.0;
 
-float Fraction() {
-    return static_cast<float>(platform::Random()) / static_cast<float>(platform::kRandomMax);
-}
-
 } // namespace
 
 void MenuMovingShipsComponent::ShipLayer::Load(const Json::Value& value) {
@@ -76,7 +72,7 @@ void MenuMovingShipsComponent::Initialize() {
     AddState(this, "SpawnShip", &MenuMovingShipsComponent::SpawnShipEnter, nullptr, nullptr);
     AddState(this, "FakeUpdate", &MenuMovingShipsComponent::FakeUpdateEnter, nullptr, nullptr);
     SetInitialState("FakeUpdate");
-    spawn_timer.duration = spawn_time.Lerp(Fraction());
+    spawn_timer.duration = spawn_time.GetRandom();
     GraphicsSystem* graphics = Engine::find<GraphicsSystem>();
     const std::shared_ptr<Texture> sheet = graphics ? graphics->getTexture("Transport_menu") : nullptr;
     const std::shared_ptr<SpriteLayer> layer = graphics ? graphics->getSpriteLayer("TilemapLayer") : nullptr;
@@ -183,7 +179,7 @@ void MenuMovingShipsComponent::UpdateShips(float dt) {
 }
 
 void MenuMovingShipsComponent::RedrawTimer() {
-    spawn_timer.duration = spawn_time.Lerp(Fraction());
+    spawn_timer.duration = spawn_time.GetRandom();
     spawn_timer.Reset();
 }
 

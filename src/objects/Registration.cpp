@@ -25,6 +25,10 @@
 #include "game/ambient/MiniPropReactionComponent.h"
 #include "game/ambient/MovingCloudComponent.h"
 #include "game/ambient/PropReactionSystemComponent.h"
+#include "game/ambient/DandelionComponent.h"
+#include "game/ambient/DandelionSystemComponent.h"
+#include "game/ambient/MenuMovingShipsComponent.h"
+#include "game/ambient/ScreenInsectsSystemComponent.h"
 #include "graphics/LightSpriteLayer.h"
 #include "graphics/PrettyCameraBehaviorCMP.h"
 #include "graphics/FadingComponent.h"
@@ -97,4 +101,8 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<BugSystemComponent>("BugSystemComponent");
     RegisterCreator<FluidPipeComponent>("FluidPipeComponent");
     RegisterCreator<LifeBarRenderableComponent>("LifeBarRenderableComponent");
+    RegisterCreator<ScreenInsectsSystemComponent>("ScreenInsectsSystemComponent");
+    RegisterCreator<DandelionComponent>("DandelionComponent");
+    RegisterCreator<DandelionSystemComponent>("DandelionSystemComponent");
+    RegisterCreator<MenuMovingShipsComponent>("MenuMovingShipsComponent");
 }

@@ -10,7 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import backgrounds, effects, hero, hud, level_objects, props, sandbox, tiles  # noqa: E402
+from art import ambient_life, backgrounds, effects, hero, hud, level_objects, props, sandbox, tiles  # noqa: E402
 from pixelart import Texture, write_texture_table  # noqa: E402
 
 
@@ -48,6 +48,14 @@ def main_table():
         Texture("capsule_rail", "props", props.capsule_rail()),
         Texture("energy_capsule", "props", props.energy_capsule()),
         Texture("bug", "props", props.bug()),
+        # Ambient life: seeds and insects are made in every level.
+        Texture("dandelion", "props", ambient_life.dandelion()),
+        Texture("dandelion_idle", "props", ambient_life.dandelion_idle()),
+        Texture("dandelion_impulse", "props", ambient_life.dandelion_impulse()),
+        Texture("DandelionGlow", "props", ambient_life.dandelion_glow()),
+        Texture("DandelionGlowImpulse", "props", ambient_life.dandelion_glow_impulse()),
+        Texture("insect_screen", "props", ambient_life.insect_screen()),
+        Texture("insect_level", "props", ambient_life.insect_level()),
     ] + [Texture("map_level%d_%s" % (level, state), "level", level_objects.map_sign(level, state == "on"))
          for level in (4, 5) for state in ("on", "off")
          ] + [
@@ -65,6 +73,7 @@ def sandbox_table():
         Texture("fx_glow_orb", "fx", effects.glow_orb()),
         Texture("tileset", "tiles", tiles.tileset()),
         Texture("tile_fill", "tiles", tiles.fill()),
+        Texture("Transport_menu", "props", ambient_life.transport_menu()),
     ]
 
 

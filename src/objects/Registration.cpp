@@ -14,6 +14,7 @@
 #include "game/enemies/PathNodeComponent.h"
 #include "game/level/MapComponent.h"
 #include "game/level/PathComponent.h"
+#include "game/level/LevelInitializerComponent.h"
 #include "game/ambient/BugSystemComponent.h"
 #include "game/ambient/EnergyCapsulesComponent.h"
 #include "game/ambient/FlickerComponent.h"
@@ -95,4 +96,5 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<EnergyCapsulesComponent>("EnergyCapsulesComponent");
     RegisterCreator<BugSystemComponent>("BugSystemComponent");
     RegisterCreator<FluidPipeComponent>("FluidPipeComponent");
+    RegisterCreator<LevelInitializerComponent>("LevelInitializerComponent");
 }

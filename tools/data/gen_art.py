@@ -34,6 +34,8 @@ def main_table():
         Texture("torch_flame", "props", props.torch_flame()),
         Texture("fx_dot", "fx", effects.dot()),
         Texture("fx_spark", "fx", effects.spark()),
+        Texture("fx_mote", "fx", effects.mote()),
+        Texture("fx_leaf", "fx", effects.leaf()),
         Texture("mana_crystal", "level", level_objects.mana_crystal()),
         Texture("mana_crystal_glow", "level", level_objects.mana_crystal_glow()),
         Texture("bullet", "level", level_objects.bullet()),

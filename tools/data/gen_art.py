@@ -70,9 +70,18 @@ def sandbox_table():
     ]
 
 
+def level1_table():
+    """"Level1", the forest edge."""
+    return [Texture(name, "level1", picture) for name, picture in backgrounds.layers("level1")] + [
+        Texture("tileset", "tiles", tiles.tileset()),
+        Texture("tile_fill", "tiles", tiles.fill()),
+    ]
+
+
 TABLES = [
     ("load/textures.json", False, main_table),
     ("load/textures_sandbox.json", True, sandbox_table),
+    ("load/textures_level1.json", True, level1_table),
 ]
 
 

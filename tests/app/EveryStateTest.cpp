@@ -50,7 +50,8 @@ std::vector<AllowedWarning> AllowedWarnings() {
         {"ERROR Parser::ParseFile: Unable to open the file \"" + Utils::GetSaveFolder() + "game_data.json\"",
          "the next-level loader reads the progress file at every level start but the first; a fresh save "
          "folder has none"},
-        {"ERROR Parser::ParseFile: Unable to open the file \"" + Utils::GetSaveFolder() + "checkpoint_saved.json\"",
+        {"ERROR Parser::ParseFile: Unable to open the file \"" + Utils::GetSaveFolder() +
+             "checkpoint_saved.json\"",
          "the music of \"Level2\" asks the checkpoint file, which a fresh save folder lacks until "
          "checkpoints write it at each change of state"},
         {"WARNING PlayerControlComponent::Initialize: \"red_davide\" has a \"player_arrow\" without "

@@ -1,8 +1,8 @@
 // The level initializer on the real game: standing objects, backgrounds per state, ambient fields,
 // the player's locked arrows, and what it does without a map or a player.
-#include "game/level/LevelInitializerComponent.h"
 #include "app/Application.h"
 #include "game/ambient/CameraParalaxComponent.h"
+#include "game/level/LevelInitializerComponent.h"
 #include "game/player/PlayerControlComponent.h"
 #include "graphics/AmbientParticlesComponent.h"
 #include "graphics/Mesh.h"
@@ -30,10 +30,11 @@ std::string TransformRecord() {
 }
 
 void AddBackgroundArchetype() {
-    Objects::AddArchetype("forest_background",
-                          "{" + TransformRecord() +
-                              ", \"BackgroundComponent\": {\"sprite_layer\": \"BackgroundFarLayer\", \"mesh\": "
-                              "\"BGMesh\", \"program\": \"Screen\"}}");
+    Objects::AddArchetype(
+        "forest_background",
+        "{" + TransformRecord() +
+            ", \"BackgroundComponent\": {\"sprite_layer\": \"BackgroundFarLayer\", \"mesh\": "
+            "\"BGMesh\", \"program\": \"Screen\"}}");
 }
 
 std::shared_ptr<Entity> RunInitializer(const std::string& record) {
@@ -73,10 +74,11 @@ TEST(LevelInitializerTest, BackgroundsAreScaledPlacedAndLitByState) {
         RunLevel(state, [&](int) -> bool {
             AddBackgroundArchetype();
             const auto camera = Objects::MakeEntity(
-                "FarBGCamera", "{" + TransformRecord() +
-                                   ", \"CameraParalaxComponent\": {\"CameraController\": {\"Camera\": {\"name\": "
-                                   "\"FarBGCamera\"}}, \"reference_camera\": \"MainCamera\", "
-                                   "\"move_percentage\": [0.25, 0.3]}}");
+                "FarBGCamera",
+                "{" + TransformRecord() +
+                    ", \"CameraParalaxComponent\": {\"CameraController\": {\"Camera\": {\"name\": "
+                    "\"FarBGCamera\"}}, \"reference_camera\": \"MainCamera\", "
+                    "\"move_percentage\": [0.25, 0.3]}}");
             const auto parallax = camera->GetComponent<CameraParalaxComponent>();
             parallax->SetActive(false);
             GraphicsSystem* graphics = Engine::get<GraphicsSystem>();
@@ -102,8 +104,9 @@ TEST(LevelInitializerTest, BackgroundsAreScaledPlacedAndLitByState) {
             EXPECT_FLOAT_EQ(placed.scale.y, 50.0f);
             EXPECT_FLOAT_EQ(placed.translation.y, 7.0f);
             EXPECT_TRUE(parallax->isActive());
-            const float expectedX =
-                wide ? 0.0f : static_cast<float>(factor) * sx * 0.75f + (sx * 0.5f - static_cast<float>(width) * 0.5f);
+            const float expectedX = wide ? 0.0f
+                                         : static_cast<float>(factor) * sx * 0.75f +
+                                               (sx * 0.5f - static_cast<float>(width) * 0.5f);
             EXPECT_NEAR(placed.translation.x, expectedX, 0.01f);
 
             // A camera without parallax leaves the picture at the middle.
@@ -177,7 +180,8 @@ TEST(LevelInitializerTest, StandingObjectsAmbientFieldsAndLockedItems) {
 }
 
 TEST(LevelInitializerTest, WithoutMapOrPlayerItBuildsNoBackgroundAndLocksNothing) {
-    const char* record = R"({"background_data": [{"texture": "bullet", "layer": "ObjectsLayer", "size": [8, 8]}],
+    const char* record =
+        R"({"background_data": [{"texture": "bullet", "layer": "ObjectsLayer", "size": [8, 8]}],
         "player_data": {"Level1": {"locked_items": {"arrow": true}}}})";
     RunLevel("Level1", [&](int frame) -> bool {
         if (frame == 1) {

@@ -4,11 +4,11 @@
 #include "engine/Engine.h"
 #include "foundation/Parser.h"
 #include "foundation/Utils.h"
+#include "foundation/events/ListenerHandler.h"
+#include "game/level/LevelEvents.h"
 #include "graphics/GraphicsSystem.h"
 #include "objects/Entity.h"
 #include "objects/Factory.h"
-#include "foundation/events/ListenerHandler.h"
-#include "game/level/LevelEvents.h"
 
 #include "../player/PlayerDriver.h"
 

@@ -15,6 +15,7 @@
 #include "game/enemies/PathNodeComponent.h"
 #include "game/level/MapComponent.h"
 #include "game/level/PathComponent.h"
+#include "game/level/LevelInitializerComponent.h"
 #include "game/ambient/BugSystemComponent.h"
 #include "game/ambient/EnergyCapsulesComponent.h"
 #include "game/ambient/FlickerComponent.h"
@@ -105,4 +106,5 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<DandelionComponent>("DandelionComponent");
     RegisterCreator<DandelionSystemComponent>("DandelionSystemComponent");
     RegisterCreator<MenuMovingShipsComponent>("MenuMovingShipsComponent");
+    RegisterCreator<LevelInitializerComponent>("LevelInitializerComponent");
 }

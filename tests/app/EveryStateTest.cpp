@@ -34,7 +34,8 @@ struct MissingArchetype {
 
 const MissingArchetype kMissingArchetypes[] = {
     {"LoadingScreen", "asked for by every load after the first; comes with the menus and screens"},
-    {"LevelInitializer", "made at every level start; comes with the player"},
+    {"ManaBar", "made by the level initializer at every level start; comes with the bow"},
+    {"ArrowSelectionMenu", "made by the level initializer at every level start; comes with the bow"},
     {"ControlTower", "made at every level start; comes with the enemies and level mechanics"},
     {"Menu_pause", "made at every level start; comes with the menus"},
 };
@@ -47,6 +48,10 @@ std::vector<AllowedWarning> AllowedWarnings() {
         {"ERROR Parser::ParseFile: Unable to open the file \"" + Utils::GetSaveFolder() + "game_data.json\"",
          "the next-level loader reads the progress file at every level start but the first; a fresh save "
          "folder has none"},
+        {"ERROR Parser::ParseFile: Unable to open the file \"" + Utils::GetSaveFolder() +
+             "checkpoint_saved.json\"",
+         "the music of \"Level2\" asks the checkpoint file, which a fresh save folder lacks until "
+         "checkpoints write it at each change of state"},
         {"WARNING PlayerControlComponent::Initialize: \"red_davide\" has a \"player_arrow\" without "
          "ArrowLogicComponent; going on without it.",
          "the bow's arrow gets its logic with the arrows"},

@@ -34,6 +34,8 @@ def main_table():
         Texture("torch_flame", "props", props.torch_flame()),
         Texture("fx_dot", "fx", effects.dot()),
         Texture("fx_spark", "fx", effects.spark()),
+        Texture("fx_mote", "fx", effects.mote()),
+        Texture("fx_leaf", "fx", effects.leaf()),
         Texture("mana_crystal", "level", level_objects.mana_crystal()),
         Texture("mana_crystal_glow", "level", level_objects.mana_crystal_glow()),
         Texture("bullet", "level", level_objects.bullet()),
@@ -77,9 +79,18 @@ def sandbox_table():
     ]
 
 
+def level1_table():
+    """"Level1", the forest edge."""
+    return [Texture(name, "level1", picture) for name, picture in backgrounds.layers("level1")] + [
+        Texture("tileset", "tiles", tiles.tileset()),
+        Texture("tile_fill", "tiles", tiles.fill()),
+    ]
+
+
 TABLES = [
     ("load/textures.json", False, main_table),
     ("load/textures_sandbox.json", True, sandbox_table),
+    ("load/textures_level1.json", True, level1_table),
 ]
 
 

@@ -32,7 +32,8 @@ NextLevelLoader::NextLevelLoader(const NextLevelLoader& other)
       loadProgress(other.loadProgress), countedFrames(other.countedFrames),
       framesToCheckVSync(other.framesToCheckVSync), minFrameRateToCheck(other.minFrameRateToCheck),
       fadingObject(other.fadingObject), restartDelay(other.restartDelay),
-      restartDelayElapsed(other.restartDelayElapsed) {}
+      restartDelayElapsed(other.restartDelayElapsed), vsyncTurnedOff(other.vsyncTurnedOff),
+      levelFinished(other.levelFinished) {}
 
 std::shared_ptr<IClonable> NextLevelLoader::Clone() const {
     return CloneOf(*this);
@@ -86,6 +87,9 @@ void NextLevelLoader::EndLevel() {
 }
 
 void NextLevelLoader::FinishLevel() {
+    if (levelFinished)
+        return;
+    levelFinished = true;
     LevelFinishedEvent finished;
     kesh::EventDispatcher::getInstance().SendEvent(finished);
     Parser::SaveToFile(Utils::GetSaveFolder() + kProgressFile, finished.payload, true);
@@ -137,6 +141,7 @@ void NextLevelLoader::CheckVSyncUpdate() {
     GraphicsSystem* graphics = Engine::find<GraphicsSystem>();
     if (graphics && lastUpdateEvent.dt > 1.0f / minFrameRateToCheck && graphics->isVSyncEnabled()) {
         countedFrames = 0;
+        vsyncTurnedOff = true;
         // Logs "Disabling VSync." itself.
         graphics->EnableVSync(false);
     }
@@ -146,7 +151,7 @@ void NextLevelLoader::CheckVSyncUpdate() {
 
 void NextLevelLoader::CheckVSyncExit() {
     GraphicsSystem* graphics = Engine::find<GraphicsSystem>();
-    if (graphics && !graphics->isVSyncEnabled()) {
+    if (graphics && vsyncTurnedOff && !graphics->isVSyncEnabled()) {
         GetLogStream() << "GraphicsSystem::EnableVSync: Enabling VSync." << std::endl;
         graphics->EnableVSync(true);
     }

@@ -46,6 +46,11 @@ public:
     std::weak_ptr<Entity> fadingObject;
     CoolDown restartDelay;
     bool restartDelayElapsed = false;
+    // The check gives V-sync back only when it took it away: settings that turned it off stay.
+    bool vsyncTurnedOff = false;
+    // A level is finished once: without a fade, or towards a state that does not exist, the
+    // fade-out would finish it again every frame.
+    bool levelFinished = false;
 
 private:
     void LoadEnter();

@@ -69,3 +69,46 @@ def spark(size=8):
         pixels[middle + d, middle - d] = rgba("light", 200)
     pixels[middle - 1, middle] = pixels[middle, middle - 1] = rgba("light")
     return enlarge(image)
+
+
+MOTE = [
+    "..hh..",
+    ".hLLh.",
+    "hLLLLh",
+    "hLLLLh",
+    ".hLLh.",
+    "..hh..",
+]
+
+LEAF = [
+    "......L.",
+    "....LLL.",
+    "..LLLLh.",
+    ".LLLLh..",
+    ".LLhh...",
+    "Lh......",
+]
+
+
+def _mask(rows, size):
+    """A small light mask centred on a size x size canvas: "L" opaque, "h" half transparent."""
+    image = canvas(size, size)
+    pixels = image.load()
+    top = (size - len(rows)) // 2
+    left = (size - len(rows[0])) // 2
+    for y, row in enumerate(rows):
+        for x, char in enumerate(row):
+            if char != ".":
+                pixels[left + x, top + y] = rgba("light", 255 if char == "L" else 120)
+    return enlarge(image)
+
+
+def mote():
+    """"fx_mote", 32 x 32: a soft round speck of the ambient fields, light so their colour
+    ranges tint it."""
+    return _mask(MOTE, 8)
+
+
+def leaf():
+    """"fx_leaf", 32 x 32: a slanted leaf drifting with the motes."""
+    return _mask(LEAF, 8)

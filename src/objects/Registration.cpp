@@ -6,6 +6,7 @@
 #include "game/level/NextLevelLoader.h"
 #include "game/player/PlayerControlComponent.h"
 #include "game/ui/MouseComponent.h"
+#include "game/ui/ButtonComponent.h"
 #include "game/ui/PauseGameComponent.h"
 #include "game/ambient/BackgroundComponent.h"
 #include "game/ambient/CameraParalaxComponent.h"
@@ -95,4 +96,5 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<EnergyCapsulesComponent>("EnergyCapsulesComponent");
     RegisterCreator<BugSystemComponent>("BugSystemComponent");
     RegisterCreator<FluidPipeComponent>("FluidPipeComponent");
+    RegisterCreator<ButtonComponent>("ButtonComponent");
 }

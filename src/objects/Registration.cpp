@@ -5,6 +5,7 @@
 #include "game/level/LevelStartComponent.h"
 #include "game/level/NextLevelLoader.h"
 #include "game/player/PlayerControlComponent.h"
+#include "game/ui/LifeBarRenderableComponent.h"
 #include "game/ui/MouseComponent.h"
 #include "game/ui/ButtonComponent.h"
 #include "game/ui/PauseGameComponent.h"
@@ -96,5 +97,6 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<EnergyCapsulesComponent>("EnergyCapsulesComponent");
     RegisterCreator<BugSystemComponent>("BugSystemComponent");
     RegisterCreator<FluidPipeComponent>("FluidPipeComponent");
+    RegisterCreator<LifeBarRenderableComponent>("LifeBarRenderableComponent");
     RegisterCreator<ButtonComponent>("ButtonComponent");
 }

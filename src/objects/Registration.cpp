@@ -8,6 +8,7 @@
 #include "game/ui/LifeBarRenderableComponent.h"
 #include "game/ui/MouseComponent.h"
 #include "game/ui/ButtonComponent.h"
+#include "game/ui/SoundBarLogicComponent.h"
 #include "game/ui/PauseGameComponent.h"
 #include "game/ambient/BackgroundComponent.h"
 #include "game/ambient/CameraParalaxComponent.h"
@@ -99,4 +100,5 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<FluidPipeComponent>("FluidPipeComponent");
     RegisterCreator<LifeBarRenderableComponent>("LifeBarRenderableComponent");
     RegisterCreator<ButtonComponent>("ButtonComponent");
+    RegisterCreator<SoundBarLogicComponent>("SoundBarLogicComponent");
 }

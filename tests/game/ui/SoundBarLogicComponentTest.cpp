@@ -5,6 +5,7 @@
 #include "app/WindowManager.h"
 #include "game/ui/LifeBarRenderableComponent.h"
 #include "graphics/Letterbox.h"
+#include "objects/ObjectHierarchyComponent.h"
 #include "sound/SoundSystem.h"
 
 #include "../GameTestSupport.h"
@@ -38,20 +39,32 @@ struct Reading {
     float bar = -1;
 };
 
-TEST(SoundBarLogicComponentTest, PressAndDragAlongTheBarSetTheVolumeUnderAMovedZoomedCamera) {
+// The systems a pause switches off.
+void SetPaused(bool paused) {
+    Engine::get<StateMachineSystem>()->setActive(!paused);
+    Engine::get<PhysicsSystem>()->setActive(!paused);
+    Engine::get<CollisionSystem>()->setActive(!paused);
+}
+
+TEST(SoundBarLogicComponentTest, PressAndDragAlongTheBarSetTheVolumeUnderAMovedCameraAndParent) {
     PlayerDriver driver;
+    std::shared_ptr<Entity> menu;
     std::shared_ptr<Entity> bar;
     std::shared_ptr<Entity> camera;
+    float withoutBar = -1;
     Reading shown;
     Reading left;
     Reading centre;
     Reading right;
     Reading off;
-    const Vector2 place{100, 50};
+    // The bar sits at (100, 50) under a menu at (-60, 30), seen through a camera at (300, -200)
+    // that is zoomed 2.
+    const Vector2 local{100, 50};
+    const Vector2 parent{-60, 30};
     // The bar is 400 units wide; the presses land 4 units inside its ends, and a window pixel is
     // about 2 of them.
     const auto view = [&](float along, float up = 0.0f) {
-        return camera->GetComponent<Camera>()->WorldToView(place + Vector2(along, up));
+        return camera->GetComponent<Camera>()->WorldToView(parent + local + Vector2(along, up));
     };
     const auto read = [&] {
         const SoundSystem* sound = Engine::find<SoundSystem>();
@@ -61,6 +74,7 @@ TEST(SoundBarLogicComponentTest, PressAndDragAlongTheBarSetTheVolumeUnderAMovedZ
     driver.script = [&](int frame) {
         switch (frame) {
         case 2: {
+            SetPaused(true);
             auto layer = std::make_shared<SpriteLayer>();
             layer->name = "SoundBarTestLayer";
             layer->z_order = 91;
@@ -68,34 +82,50 @@ TEST(SoundBarLogicComponentTest, PressAndDragAlongTheBarSetTheVolumeUnderAMovedZ
             layer->visible = true;
             Engine::get<GraphicsSystem>()->RegisterSpriteLayer(layer);
             camera = Make::MakeCamera("SoundBarCamera", {300, -200}, 2);
+            // Without a life bar the logic has nothing to read the press against.
+            Make::MakeEntity("SoundBarWithoutBar",
+                             "{\"TransformComponent\": " + TransformText(parent + local, {400, 40}) +
+                                 ", \"SoundBarLogicComponent\": {}}");
+            HandleInputMessage(platform::MessageKind::LeftButtonDown, 0);
+            PointAt(view(0));
+            break;
+        }
+        case 4: {
+            withoutBar = Engine::find<SoundSystem>()->getMasterVolume();
+            Factory::FindObject("SoundBarWithoutBar")->Destroy();
+            menu = Make::MakeEntity("Menu", "{\"TransformComponent\": " + TransformText(parent) +
+                                                ", \"ObjectHierarchyComponent\": {}}");
             bar = Make::MakeEntity(
                 "SoundBar",
-                "{\"TransformComponent\": " + TransformText(place, {400, 40}) +
+                "{\"TransformComponent\": " + TransformText(local, {400, 40}) +
                     ", \"LifeBarRenderableComponent\": {\"RenderableComponent\": {\"mesh\": \"Quad\", "
                     "\"program\": \"Bar\", \"sprite_layer\": \"SoundBarTestLayer\"}, "
-                    "\"bar_texture\": \"sound_bar_fill\"}, \"SoundBarLogicComponent\": {}}");
+                    "\"bar_texture\": \"sound_bar_fill\"}, \"SoundBarLogicComponent\": {}, "
+                    "\"ObjectHierarchyComponent\": {}}");
+            menu->GetComponent<ObjectHierarchyComponent>()->AddChild(bar);
             shown = read();
-            HandleInputMessage(platform::MessageKind::LeftButtonDown, 0);
             PointAt(view(-196));
             break;
         }
-        case 4:
+        case 6:
             left = read();
             PointAt(view(0));
             break;
-        case 6:
+        case 8:
             centre = read();
             PointAt(view(196));
             break;
-        case 8:
+        case 10:
             right = read();
             PointAt(view(100, 60));
             break;
-        case 10:
+        case 12:
             off = read();
             HandleInputMessage(platform::MessageKind::LeftButtonUp, 0);
+            menu->Destroy();
             bar->Destroy();
             camera->Destroy();
+            SetPaused(false);
             PlayerDriver::Quit();
             break;
         default:
@@ -103,7 +133,8 @@ TEST(SoundBarLogicComponentTest, PressAndDragAlongTheBarSetTheVolumeUnderAMovedZ
         }
     };
     driver.Run("Level1");
-    EXPECT_FLOAT_EQ(shown.bar, 0.8f) << "the fixture's master volume";
+    EXPECT_FLOAT_EQ(withoutBar, 0.8f) << "the fixture's master volume, untouched";
+    EXPECT_FLOAT_EQ(shown.bar, 0.8f) << "the bar shows the volume from the start";
     EXPECT_NEAR(left.volume, 0.01f, 0.006f);
     EXPECT_NEAR(centre.volume, 0.5f, 0.006f);
     EXPECT_NEAR(right.volume, 0.99f, 0.006f);

@@ -65,6 +65,8 @@ public:
     // The drawn pixel (RGBA) at a point of the 1280 x 720 view, origin at the centre, in any
     // window size; read from "drawn".
     static std::array<unsigned char, 4> PixelAt(const Vector2& view);
+    // Puts the mouse pointer on a point of the view; the game sees it at the next poll.
+    static void PointAt(const Vector2& view);
 
     // The record of the frame; the last record when the frame was not reached.
     const PlayerFrame& At(int frame) const;

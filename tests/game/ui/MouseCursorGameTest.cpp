@@ -35,20 +35,10 @@ bool Drawn() {
     return MouseObject()->GetComponent<RenderableComponent>()->visible.get();
 }
 
-// Puts the pointer on a point of the view; the game sees it at the next poll.
-void PointAt(const Vector2& view) {
-    const platform::WindowSize client = platform::GetClientSize();
-    const Letterbox box = ComputeLetterbox(client.width, client.height);
-    const float perUnit = box.width / static_cast<float>(kVirtualWidth);
-    SDL_WarpMouseInWindow(WindowManager::GetHandle(),
-                          static_cast<int>(std::lround(box.offsetX + (view.x + 640.0f) * perUnit)),
-                          static_cast<int>(std::lround(box.offsetY + (360.0f - view.y) * perUnit)));
-}
-
 // A movement to a point that differs from the last one.
 void Move() {
     static int turn = 0;
-    PointAt(Vector2(-200.0f + 40.0f * static_cast<float>(++turn % 8), 100.0f));
+    PlayerDriver::PointAt(Vector2(-200.0f + 40.0f * static_cast<float>(++turn % 8), 100.0f));
 }
 
 void ChangeState() {
@@ -255,7 +245,7 @@ TEST(MouseCursorGameTest, TheCursorPictureIsDrawnAtThePointerAboveTheFade) {
     std::array<unsigned char, 4> beside{};
     driver.script = [&](int frame) {
         if (frame == 2)
-            PointAt(pointer);
+            PlayerDriver::PointAt(pointer);
         if (frame == 6)
             PlayerDriver::Quit();
     };

@@ -2,30 +2,17 @@
 // sets the master volume, under a camera that is moved and zoomed.
 #include "game/ui/SoundBarLogicComponent.h"
 #include "app/Input.h"
-#include "app/WindowManager.h"
 #include "game/ui/LifeBarRenderableComponent.h"
-#include "graphics/Letterbox.h"
 #include "objects/ObjectHierarchyComponent.h"
 #include "sound/SoundSystem.h"
 
 #include "../GameTestSupport.h"
 #include "../player/PlayerDriver.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
 
 namespace {
-
-void PointAt(const Vector2& view) {
-    const platform::WindowSize client = platform::GetClientSize();
-    const Letterbox box = ComputeLetterbox(client.width, client.height);
-    const float perUnit = box.width / static_cast<float>(kVirtualWidth);
-    SDL_WarpMouseInWindow(WindowManager::GetHandle(),
-                          static_cast<int>(std::lround(box.offsetX + (view.x + 640.0f) * perUnit)),
-                          static_cast<int>(std::lround(box.offsetY + (360.0f - view.y) * perUnit)));
-}
 
 // The game fixture's makers of live cameras and entities, for use inside the real game.
 struct Make : GameTest {
@@ -87,7 +74,7 @@ TEST(SoundBarLogicComponentTest, PressAndDragAlongTheBarSetTheVolumeUnderAMovedC
                              "{\"TransformComponent\": " + TransformText(parent + local, {400, 40}) +
                                  ", \"SoundBarLogicComponent\": {}}");
             HandleInputMessage(platform::MessageKind::LeftButtonDown, 0);
-            PointAt(view(0));
+            PlayerDriver::PointAt(view(0));
             break;
         }
         case 4: {
@@ -104,20 +91,20 @@ TEST(SoundBarLogicComponentTest, PressAndDragAlongTheBarSetTheVolumeUnderAMovedC
                     "\"ObjectHierarchyComponent\": {}}");
             menu->GetComponent<ObjectHierarchyComponent>()->AddChild(bar);
             shown = read();
-            PointAt(view(-196));
+            PlayerDriver::PointAt(view(-196));
             break;
         }
         case 6:
             left = read();
-            PointAt(view(0));
+            PlayerDriver::PointAt(view(0));
             break;
         case 8:
             centre = read();
-            PointAt(view(196));
+            PlayerDriver::PointAt(view(196));
             break;
         case 10:
             right = read();
-            PointAt(view(100, 60));
+            PlayerDriver::PointAt(view(100, 60));
             break;
         case 12:
             off = read();

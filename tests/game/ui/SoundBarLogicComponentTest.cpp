@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 // The game fixture's makers of live cameras and entities, for use inside the real game.

@@ -7,6 +7,8 @@
 #include "game/player/PlayerControlComponent.h"
 #include "game/ui/LifeBarRenderableComponent.h"
 #include "game/ui/MouseComponent.h"
+#include "game/ui/ButtonComponent.h"
+#include "game/ui/SoundBarLogicComponent.h"
 #include "game/ui/PauseGameComponent.h"
 #include "game/ambient/BackgroundComponent.h"
 #include "game/ambient/CameraParalaxComponent.h"
@@ -107,4 +109,6 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<DandelionSystemComponent>("DandelionSystemComponent");
     RegisterCreator<MenuMovingShipsComponent>("MenuMovingShipsComponent");
     RegisterCreator<LevelInitializerComponent>("LevelInitializerComponent");
+    RegisterCreator<ButtonComponent>("ButtonComponent");
+    RegisterCreator<SoundBarLogicComponent>("SoundBarLogicComponent");
 }

@@ -10,7 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import ambient_life, backgrounds, effects, hero, hud, level_objects, props, sandbox, tiles  # noqa: E402
+from art import ambient_life, backgrounds, effects, hero, hud, level_objects, menus, props, sandbox, tiles  # noqa: E402
 from pixelart import Texture, write_texture_table  # noqa: E402
 
 
@@ -63,7 +63,9 @@ def main_table():
          ] + [
         Texture("Fluid_%s%s" % (sheet, kind), "props", props.fluid_pipe(kind, sheet))
         for kind in ("1", "2") for sheet in ("Down", "Up", "Flow")
-    ] + [Texture(name, "hero", drawn) for name, drawn in hero.textures()] + body_textures()
+    ] + [Texture(name, "hero", drawn) for name, drawn in hero.textures()] + body_textures() + [
+        Texture("sound_bar_" + part, "hud", hud.sound_bar(part)) for part in ("back", "fill", "front")
+    ] + [Texture(name, "menus", picture) for name, picture in menus.textures()]
 
 
 def sandbox_table():

@@ -1,6 +1,7 @@
 // The creator tables: every creatable class under its exact class name, in start-up order.
 #include "graphics/AmbientParticlesComponent.h"
 #include "graphics/SparkParticlesComponent.h"
+#include "game/level/CheckpointComponent.h"
 #include "game/level/LevelDataStorageComponent.h"
 #include "game/level/LevelStartComponent.h"
 #include "game/level/NextLevelLoader.h"
@@ -95,4 +96,5 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<EnergyCapsulesComponent>("EnergyCapsulesComponent");
     RegisterCreator<BugSystemComponent>("BugSystemComponent");
     RegisterCreator<FluidPipeComponent>("FluidPipeComponent");
+    RegisterCreator<CheckpointComponent>("CheckpointComponent");
 }

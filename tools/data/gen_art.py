@@ -48,6 +48,11 @@ def main_table():
         Texture("capsule_rail", "props", props.capsule_rail()),
         Texture("energy_capsule", "props", props.energy_capsule()),
         Texture("bug", "props", props.bug()),
+        # The hero's death and the checkpoints: any level may hold them.
+        Texture("fx_flash_disc", "fx", effects.flash_disc()),
+        Texture("checkpoint", "level", level_objects.checkpoint()),
+        Texture("checkpoint_glow", "level", level_objects.checkpoint_glow()),
+        Texture("checkpoint_raise", "level", level_objects.checkpoint_raise()),
     ] + [Texture("map_level%d_%s" % (level, state), "level", level_objects.map_sign(level, state == "on"))
          for level in (4, 5) for state in ("on", "off")
          ] + [

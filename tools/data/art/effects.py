@@ -69,3 +69,17 @@ def spark(size=8):
         pixels[middle + d, middle - d] = rgba("light", 200)
     pixels[middle - 1, middle] = pixels[middle, middle - 1] = rgba("light")
     return enlarge(image)
+
+
+def flash_disc(size=16):
+    """"fx_flash_disc", 64 x 64: a white disc, solid in the middle and fading to its rim, the
+    flash of the hero's death."""
+    image = canvas(size, size)
+    pixels = image.load()
+    centre = (size - 1) / 2
+    for y in range(size):
+        for x in range(size):
+            distance = math.hypot(x - centre, y - centre) / (size / 2)
+            if distance <= 1.0:
+                pixels[x, y] = rgba("light", int(255 * min(1.0, 1.6 * (1.0 - distance))))
+    return enlarge(image)

@@ -80,8 +80,8 @@ void SaveToFile(const std::string& path, const Json::Value& value, bool scramble
         GetLogStream() << "namespace Parser - SaveToFile: "
                        << "Could not open the file for writing \"" << path << "\"" << std::endl;
     else
-        GetLogStream() << "namespace Parser - SaveToFile: Could not write the file \"" << path
-                       << "\" (" << error << "); the previous content stays." << std::endl;
+        GetLogStream() << "namespace Parser - SaveToFile: Could not write the file \"" << path << "\" ("
+                       << error << "); the previous content stays." << std::endl;
 }
 
 std::string Scramble(const std::string& text) {

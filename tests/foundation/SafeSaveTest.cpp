@@ -91,8 +91,9 @@ TEST_F(SafeSaveTest, AFolderThatCannotBeWrittenLogsTheLineAndKeepsTheOldFile) {
     Parser::SaveToFile(path, Json::Value("new"), true);
     fs::permissions(folder, fs::perms::owner_all);
     EXPECT_EQ(Parser::ParseFile(path), Json::Value("old"));
-    EXPECT_NE(LogText().find("namespace Parser - SaveToFile: Could not open the file for writing \"" + path + "\""),
-              std::string::npos)
+    EXPECT_NE(
+        LogText().find("namespace Parser - SaveToFile: Could not open the file for writing \"" + path + "\""),
+        std::string::npos)
         << LogText();
     EXPECT_TRUE(Others("checkpoint_saved.ldata").empty());
 }

@@ -69,10 +69,10 @@ void CheckpointComponent::Load(const Json::Value& value) {
 
 void CheckpointComponent::Initialize() {
     kesh::ListenerHandler& listener = getOwner()->getEventListener();
-    listener.Subscribe<CheckpointComponent, const CheckpointTakenEvent>(this,
-                                                                       &CheckpointComponent::OnCheckpointTaken);
-    listener.Subscribe<CheckpointComponent, const AppStateChangeEvent>(this,
-                                                                      &CheckpointComponent::OnAppStateChange);
+    listener.Subscribe<CheckpointComponent, const CheckpointTakenEvent>(
+        this, &CheckpointComponent::OnCheckpointTaken);
+    listener.Subscribe<CheckpointComponent, const AppStateChangeEvent>(
+        this, &CheckpointComponent::OnAppStateChange);
     // Shrines and the final switch take their checkpoint themselves.
     if (!isAbilityTree && !isFinalRoomSwitch)
         listener.AddHandler<CheckpointComponent, const CollisionStartedEvent>(

@@ -36,7 +36,8 @@ const char* KindName(Json::ValueType kind) {
 
 // Whether the value can be read as that kind (a missing one can); one warning naming the file
 // and the member when it cannot, so a damaged slot is skipped there instead of throwing.
-bool IsKind(const Json::Value& value, Json::ValueType kind, const std::string& file, const std::string& member) {
+bool IsKind(const Json::Value& value, Json::ValueType kind, const std::string& file,
+            const std::string& member) {
     if (value.isConvertibleTo(kind))
         return true;
     LogLine("WARNING PlayerControlComponent: ", "\"" + file + "\": \"" + member + "\" is not " +
@@ -60,7 +61,8 @@ Json::Value SlotEntry(const Json::Value& slot, const char* member, Json::ArrayIn
     if (!IsKind(array, Json::arrayValue, file, member) || i >= array.size())
         return Json::Value();
     const Json::Value& entry = array[i];
-    return IsKind(entry, kind, file, std::string(member) + "[" + std::to_string(i) + "]") ? entry : Json::Value();
+    return IsKind(entry, kind, file, std::string(member) + "[" + std::to_string(i) + "]") ? entry
+                                                                                          : Json::Value();
 }
 
 } // namespace
@@ -153,7 +155,8 @@ void PlayerControlComponent::LoadLevelProgress() {
         if (!collectible.isNull())
             collectibleTaken = collectible.asBool();
         if (table.isObject()) {
-            const Json::Value total = SlotEntry(table, "bullseyes_per_level", i, Json::uintValue, kBullseyeTable);
+            const Json::Value total =
+                SlotEntry(table, "bullseyes_per_level", i, Json::uintValue, kBullseyeTable);
             if (!total.isNull())
                 levelBullseyeTotal = total.asUInt();
         }

@@ -75,8 +75,8 @@ void PlayerControlComponent::DieByHazard(const CollisionEvent& event) {
     // The body falls over the way the shot pushes it, then bursts at the end of the fall.
     PlayAnimation(right == facingRight ? "Die_Back" : "Die_Front", false);
     const auto renderable = OwnRenderable();
-    const auto camera = std::dynamic_pointer_cast<PrettyCameraBehaviorCMP>(
-        renderable ? renderable->getCamera() : nullptr);
+    const auto camera =
+        std::dynamic_pointer_cast<PrettyCameraBehaviorCMP>(renderable ? renderable->getCamera() : nullptr);
     if (camera)
         camera->ZoomTo(dieBulletCameraSize, dieBulletCameraSizeChangeTime, 2);
     if (const auto body = physics.lock()) {

@@ -27,12 +27,14 @@ void PlayerControlComponent::UpdateProgressFeedback(const std::shared_ptr<Entity
         return;
     if (const auto text = hierarchy->GetChildComponent<SpriteTextComponent>("BullseyesTaken"))
         text->text.value = std::to_string(bullseyesTaken) + "/" + std::to_string(levelBullseyeTotal);
-    if (const auto feedback = hierarchy->GetChildComponent<GlowRenderableComponent>("CollectibleTakenFeedback")) {
+    if (const auto feedback =
+            hierarchy->GetChildComponent<GlowRenderableComponent>("CollectibleTakenFeedback")) {
         feedback->render_glow = collectibleTaken;
         const unsigned char shade = collectibleTaken ? 255 : 125;
         feedback->color.value = Color(shade, shade, shade, 255);
     }
-    if (const auto orb = hierarchy->GetChildComponent<GlowRenderableComponent>("CollectibleTakenFeedback_orb_light")) {
+    if (const auto orb =
+            hierarchy->GetChildComponent<GlowRenderableComponent>("CollectibleTakenFeedback_orb_light")) {
         orb->setVisible(true);
         orb->render_glow = collectibleTaken;
     }

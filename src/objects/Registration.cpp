@@ -1,6 +1,7 @@
 // The creator tables: every creatable class under its exact class name, in start-up order.
 #include "graphics/AmbientParticlesComponent.h"
 #include "graphics/SparkParticlesComponent.h"
+#include "game/level/CheckpointComponent.h"
 #include "game/level/LevelDataStorageComponent.h"
 #include "game/level/LevelStartComponent.h"
 #include "game/level/NextLevelLoader.h"
@@ -111,4 +112,5 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<LevelInitializerComponent>("LevelInitializerComponent");
     RegisterCreator<ButtonComponent>("ButtonComponent");
     RegisterCreator<SoundBarLogicComponent>("SoundBarLogicComponent");
+    RegisterCreator<CheckpointComponent>("CheckpointComponent");
 }

@@ -58,6 +58,11 @@ def main_table():
         Texture("DandelionGlowImpulse", "props", ambient_life.dandelion_glow_impulse()),
         Texture("insect_screen", "props", ambient_life.insect_screen()),
         Texture("insect_level", "props", ambient_life.insect_level()),
+        # The hero's death and the checkpoints: any level may hold them.
+        Texture("fx_flash_disc", "fx", effects.flash_disc()),
+        Texture("checkpoint", "level", level_objects.checkpoint()),
+        Texture("checkpoint_glow", "level", level_objects.checkpoint_glow()),
+        Texture("checkpoint_raise", "level", level_objects.checkpoint_raise()),
     ] + [Texture("map_level%d_%s" % (level, state), "level", level_objects.map_sign(level, state == "on"))
          for level in (4, 5) for state in ("on", "off")
          ] + [

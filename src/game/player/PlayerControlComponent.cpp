@@ -8,6 +8,7 @@
 #include "foundation/JsonUtils.h"
 #include "foundation/Log.h"
 #include "foundation/events/ListenerHandler.h"
+#include "game/level/CheckpointEvents.h"
 #include "game/level/LevelEvents.h"
 #include "game/ui/PauseEvents.h"
 #include "graphics/AnimationComponent.h"
@@ -114,11 +115,16 @@ void PlayerControlComponent::Initialize() {
     listener.Subscribe<PlayerControlComponent, const KeyDownEvent>(this, &PlayerControlComponent::OnKeyDown);
     listener.Subscribe<PlayerControlComponent, const KeyUpEvent>(this, &PlayerControlComponent::OnKeyUp);
     BindCollisionHandlers();
-    // The checkpoint and progress handlers join with the checkpoints and the save slots.
+    listener.Subscribe<PlayerControlComponent, const CheckpointLoadEvent>(
+        this, &PlayerControlComponent::OnCheckpointLoad);
+    listener.Subscribe<PlayerControlComponent, const CheckpointTakenEvent>(
+        this, &PlayerControlComponent::OnCheckpointTaken);
     listener.Subscribe<PlayerControlComponent, const PauseStartedEvent>(
         this, &PlayerControlComponent::OnPauseStarted);
     listener.Subscribe<PlayerControlComponent, const LevelFinishedEvent>(
         this, &PlayerControlComponent::OnLevelFinished);
+    listener.Subscribe<PlayerControlComponent, const AppStateChangeEvent>(
+        this, &PlayerControlComponent::OnAppStateChange);
     RegisterStates();
     ChooseFirstState();
 
@@ -161,6 +167,7 @@ void PlayerControlComponent::Initialize() {
     landingProbe = false;
     selectedArrow = "arrow";
     // The arrows' mana costs come from their arrow logic, with the arrows.
+    LoadLevelProgress();
 }
 
 void PlayerControlComponent::ReloadResources() {

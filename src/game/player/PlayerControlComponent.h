@@ -285,6 +285,10 @@ private:
     // "walk" or, in the city, "walk_city"; likewise the other sounds of two kinds.
     static std::string CitySound(const std::string& name);
     void WarnMissing(const char* what) const;
+    // The level's bullseyes and collectible from the current save slot.
+    void LoadLevelProgress();
+    // A hazard's touch: a bullet flings the body, anything else bursts it.
+    void DieByHazard(const CollisionEvent& event);
     void BindCollisionHandlers();
     void RegisterStates();
     void ChooseFirstState();

@@ -1,4 +1,5 @@
-// The player's event handlers: keys, contacts, the pause and the end of the level.
+// The player's event handlers: keys, contacts, the pause and the end of the level. What contacts
+// kill is in PlayerDeath.cpp; checkpoints and the save slot in PlayerCheckpoints.cpp.
 #include "app/Application.h"
 #include "app/ControlType.h"
 #include "app/InputEvents.h"
@@ -56,18 +57,6 @@ void PlayerControlComponent::OnCollisionEnded(const CollisionEndedEvent& event) 
         standing = false;
 }
 
-void PlayerControlComponent::HandleContact(const CollisionEvent&) {
-    // Hard landings, deadly tiles and hazards come with death.
-}
-
-void PlayerControlComponent::OnCheckpointLoad(const CheckpointLoadEvent&) {
-    // Comes with the checkpoints.
-}
-
-void PlayerControlComponent::OnCheckpointTaken(const CheckpointTakenEvent&) {
-    // Comes with the checkpoints.
-}
-
 void PlayerControlComponent::OnPauseStarted(const PauseStartedEvent&) {
     if (!IsCurrentState("Aim") && !IsCurrentState("Move"))
         return;
@@ -79,10 +68,6 @@ void PlayerControlComponent::OnPauseStarted(const PauseStartedEvent&) {
 void PlayerControlComponent::OnLevelFinished(const LevelFinishedEvent&) {
     PauseSound(CitySound("walk"));
     ChangeState("Idle");
-}
-
-void PlayerControlComponent::OnAppStateChange(const AppStateChangeEvent&) {
-    // The level's progress goes into the save slot with the slot files.
 }
 
 void PlayerControlComponent::ToggleInvulnerability() {

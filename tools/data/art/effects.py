@@ -112,3 +112,15 @@ def mote():
 def leaf():
     """"fx_leaf", 32 x 32: a slanted leaf drifting with the motes."""
     return _mask(LEAF, 8)
+def flash_disc(size=16):
+    """"fx_flash_disc", 64 x 64: a white disc, solid in the middle and fading to its rim, the
+    flash of the hero's death."""
+    image = canvas(size, size)
+    pixels = image.load()
+    centre = (size - 1) / 2
+    for y in range(size):
+        for x in range(size):
+            distance = math.hypot(x - centre, y - centre) / (size / 2)
+            if distance <= 1.0:
+                pixels[x, y] = rgba("light", int(255 * min(1.0, 1.6 * (1.0 - distance))))
+    return enlarge(image)

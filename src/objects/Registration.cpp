@@ -24,6 +24,9 @@
 #include "game/ambient/MiniPropReactionComponent.h"
 #include "game/ambient/MovingCloudComponent.h"
 #include "game/ambient/PropReactionSystemComponent.h"
+#include "game/player/ArrowLogicComponent.h"
+#include "game/player/ManaComponent.h"
+#include "game/level/MovingPlatformComponent.h"
 #include "graphics/LightSpriteLayer.h"
 #include "graphics/PrettyCameraBehaviorCMP.h"
 #include "graphics/FadingComponent.h"
@@ -95,4 +98,7 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<EnergyCapsulesComponent>("EnergyCapsulesComponent");
     RegisterCreator<BugSystemComponent>("BugSystemComponent");
     RegisterCreator<FluidPipeComponent>("FluidPipeComponent");
+    RegisterCreator<ArrowLogicComponent>("ArrowLogicComponent");
+    RegisterCreator<ManaComponent>("ManaComponent");
+    RegisterCreator<MovingPlatformComponent>("MovingPlatformComponent");
 }

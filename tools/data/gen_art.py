@@ -48,6 +48,12 @@ def main_table():
         Texture("capsule_rail", "props", props.capsule_rail()),
         Texture("energy_capsule", "props", props.energy_capsule()),
         Texture("bug", "props", props.bug()),
+        # The bow's arrows and the mana bar: every level shoots.
+        Texture("splinter", "fx", effects.splinter()),
+        Texture("Wall_Particle", "fx", effects.wall_particle()),
+        Texture("mana_bar_fill", "hud", hud.mana_bar_fill()),
+        Texture("mana_bar_back", "hud", hud.mana_bar_back()),
+        Texture("mana_bar_marker", "hud", hud.mana_bar_marker()),
     ] + [Texture("map_level%d_%s" % (level, state), "level", level_objects.map_sign(level, state == "on"))
          for level in (4, 5) for state in ("on", "off")
          ] + [

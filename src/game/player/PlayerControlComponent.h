@@ -286,6 +286,9 @@ private:
     static std::string CitySound(const std::string& name);
     void WarnMissing(const char* what) const;
     void BindCollisionHandlers();
+    // The bow's camera zoom back to the camera's own; a release that shoots no arrow.
+    void ZoomBack();
+    void ReleaseWithoutArrow();
     void RegisterStates();
     void ChooseFirstState();
 };

@@ -69,3 +69,27 @@ def spark(size=8):
         pixels[middle + d, middle - d] = rgba("light", 200)
     pixels[middle - 1, middle] = pixels[middle, middle - 1] = rgba("light")
     return enlarge(image)
+
+
+def splinter():
+    """"splinter", 32 x 12: a sliver of shaft, light wood with a dark split along it, so the
+    emitter's colours tint it like the arrow's."""
+    image = canvas(8, 3)
+    pixels = image.load()
+    for x in range(8):
+        pixels[x, 1] = rgba("light")
+        if 1 <= x <= 5:
+            pixels[x, 0] = rgba("light", 170)
+        if 2 <= x <= 6:
+            pixels[x, 2] = rgba("stone", 200)
+    return enlarge(image)
+
+
+def wall_particle():
+    """"Wall_Particle", 32 x 32: a square metal chip for walls of metal, lit on its top-left."""
+    image = canvas(8, 8)
+    pixels = image.load()
+    for y in range(2, 6):
+        for x in range(2, 6):
+            pixels[x, y] = rgba("metal" if x + y < 7 else "stone")
+    return enlarge(image)

@@ -49,9 +49,6 @@ std::vector<AllowedWarning> AllowedWarnings() {
         {"ERROR Parser::ParseFile: Unable to open the file \"" + Utils::GetSaveFolder() + "game_data.json\"",
          "the next-level loader reads the progress file at every level start but the first; a fresh save "
          "folder has none"},
-        {"WARNING PlayerControlComponent::Initialize: \"red_davide\" has a \"player_arrow\" without "
-         "ArrowLogicComponent; going on without it.",
-         "the bow's arrow gets its logic with the arrows"},
     };
     // Bound in every state, drawn only in the sandbox so far.
     for (const char* texture : {"tileset", "tile_fill"})

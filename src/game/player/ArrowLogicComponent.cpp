@@ -1,6 +1,5 @@
 #include "game/player/ArrowLogicComponent.h"
 
-#include "foundation/CallBack.h"
 #include "foundation/events/ListenerHandler.h"
 #include "game/enemies/EnemyRoutines.h"
 #include "game/player/PlayerControlComponent.h"
@@ -8,6 +7,7 @@
 #include "graphics/ParticleEmitter.h"
 #include "graphics/ParticleSystemComponent.h"
 #include "graphics/RenderableComponent.h"
+#include "objects/DestroyEntityCallBack.h"
 #include "objects/Entity.h"
 #include "objects/Factory.h"
 #include "objects/ObjectHierarchyComponent.h"
@@ -24,21 +24,6 @@ namespace {
 constexpr float kDegreesPerRadian = 180.0f / 3.1415927f;
 // How far the splinters' direction ranges open with the arrow's tilt.
 constexpr float kBreakSpread = 40.0f;
-
-// The trail ends the arrow; it holds the arrow weakly and runs every frame once finished.
-class DestroyArrowCallBack : public CallBack {
-public:
-    explicit DestroyArrowCallBack(std::weak_ptr<Entity> arrow) : arrow(std::move(arrow)) {}
-
-    void Call() override {
-        const std::shared_ptr<Entity> held = arrow.lock();
-        if (held && held->isAlive())
-            held->Destroy(false);
-    }
-
-private:
-    std::weak_ptr<Entity> arrow;
-};
 
 template <class T> std::shared_ptr<T> ComponentOf(const std::shared_ptr<Entity>& entity) {
     return entity ? entity->GetComponent<T>() : nullptr;
@@ -91,7 +76,7 @@ void ArrowLogicComponent::SetUp() {
     if (!tailEndsArrow)
         return;
     if (const auto trail = ComponentOf<ParticleSystemComponent>(Child("particles")))
-        trail->AddCallBack(std::make_shared<DestroyArrowCallBack>(owner));
+        trail->AddCallBack(std::make_shared<DestroyEntityCallBack>(owner));
 }
 
 void ArrowLogicComponent::UpdateAir() {

@@ -67,6 +67,15 @@ std::shared_ptr<ManaComponent> Mana() {
     return bar ? bar->GetComponent<ManaComponent>() : nullptr;
 }
 
+// The bar's mana against the arrow's cost, as unsigned values: a negative mana counts as plenty.
+bool ManaCovers(const std::map<std::string, PlayerControlComponent::ArrowEntry>& arrows,
+                const std::string& arrow) {
+    const auto entry = arrows.find(arrow);
+    const int cost = entry == arrows.end() ? 0 : entry->second.manaCost;
+    const auto mana = Mana();
+    return mana && static_cast<unsigned>(mana->mana) >= static_cast<unsigned>(cost);
+}
+
 bool IsStickDeflected(const Vector2& stick) {
     return stick.x * stick.x + stick.y * stick.y > 0.0f;
 }
@@ -349,19 +358,13 @@ std::shared_ptr<Entity> PlayerControlComponent::ShootArrow() {
 }
 
 bool PlayerControlComponent::HasEnoughMana() {
-    const auto entry = arrowTable.find(selectedArrow);
-    const int cost = entry == arrowTable.end() ? 0 : entry->second.manaCost;
-    const auto mana = Mana();
-    if (!mana)
-        return false;
-    // As unsigned values: a negative mana counts as plenty.
-    return static_cast<unsigned>(mana->mana) >= static_cast<unsigned>(cost);
+    return ManaCovers(arrowTable, selectedArrow);
 }
 
 bool PlayerControlComponent::CanShoot() const {
     const auto body = animation.lock();
     return !shootCooldown.stopped && shootCooldown.ready && !(body && body->play) && shotAllowed &&
-           const_cast<PlayerControlComponent*>(this)->HasEnoughMana() && IsPlainArrowUnlocked();
+           ManaCovers(arrowTable, selectedArrow) && IsPlainArrowUnlocked();
 }
 
 bool PlayerControlComponent::IsDashArrowSelected() const {

@@ -163,6 +163,60 @@ TEST(PlayerBowTest, AnArrowShotByPadStopsSilentlyInASolidObjectAndEndsWithItsTra
     EXPECT_EQ(listed, 0u);
 }
 
+TEST(PlayerBowTest, TheSteepestShotsLeaveTheHeroAndTheArrowUntouched) {
+    VirtualPad pad;
+    ASSERT_TRUE(pad.Plug()) << SDL_GetError();
+    Focused focus;
+    // Up and a hair right (75 degrees after the top dead zone), and down and a hair left (-125).
+    for (const Sint16 y : {Sint16(-30000), Sint16(30000)}) {
+        PlayerDriver driver;
+        std::weak_ptr<Entity> shot;
+        Vector2 heroAtShot;
+        Vector2 arrowAtShot;
+        bool flying = false;
+        float heroMoved = 1.0e9f;
+        float arrowRose = 0.0f;
+        driver.script = [&](int frame) {
+            const auto control = PlayerDriver::Control();
+            const auto hero = PlayerDriver::Player()->GetComponent<TransformComponent>();
+            if (frame == 1)
+                PlayerDriver::Place({-100, PlayerDriver::kFloorY});
+            if (frame == 5) {
+                pad.SetAxis(SDL_CONTROLLER_AXIS_RIGHTX, y < 0 ? 3000 : -3000);
+                pad.SetAxis(SDL_CONTROLLER_AXIS_RIGHTY, y);
+            }
+            if (frame == 40)
+                pad.SetTriggerReading(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+            if (frame == 42) {
+                pad.SetTriggerReading(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+                shot = control->lastShotArrow;
+                heroAtShot = hero->transform.get().translation;
+                if (const auto arrow = shot.lock())
+                    arrowAtShot = arrow->GetComponent<TransformComponent>()->transform.get().translation;
+            }
+            if (frame == 46) {
+                heroMoved = std::fabs(hero->transform.get().translation.x - heroAtShot.x);
+                if (const auto arrow = shot.lock()) {
+                    flying = arrow->GetComponent<CollisionComponent>()->isActive();
+                    arrowRose = arrow->GetComponent<TransformComponent>()->transform.get().translation.y -
+                                arrowAtShot.y;
+                }
+                pad.SetAxis(SDL_CONTROLLER_AXIS_RIGHTX, 0);
+                pad.SetAxis(SDL_CONTROLLER_AXIS_RIGHTY, 0);
+                PlayerDriver::Quit();
+            }
+        };
+        driver.Run();
+        EXPECT_LT(heroMoved, 0.5f) << y;
+        if (y < 0) {
+            EXPECT_TRUE(flying) << "the arrow leaves the bow";
+            EXPECT_GT(arrowRose, 50.0f);
+        }
+    }
+    pad.Unplug();
+    platform::CloseGamepad();
+}
+
 TEST(PlayerBowTest, DeadZonesPushTheAimOutAndAStepLessAngleKeepsThePose) {
     PlayerDriver driver;
     driver.script = [&](int frame) {

@@ -33,6 +33,9 @@
 #include "game/ambient/DandelionSystemComponent.h"
 #include "game/ambient/MenuMovingShipsComponent.h"
 #include "game/ambient/ScreenInsectsSystemComponent.h"
+#include "game/player/ArrowLogicComponent.h"
+#include "game/player/ManaComponent.h"
+#include "game/level/MovingPlatformComponent.h"
 #include "graphics/LightSpriteLayer.h"
 #include "graphics/PrettyCameraBehaviorCMP.h"
 #include "graphics/FadingComponent.h"
@@ -113,4 +116,7 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<ButtonComponent>("ButtonComponent");
     RegisterCreator<SoundBarLogicComponent>("SoundBarLogicComponent");
     RegisterCreator<CheckpointComponent>("CheckpointComponent");
+    RegisterCreator<ArrowLogicComponent>("ArrowLogicComponent");
+    RegisterCreator<ManaComponent>("ManaComponent");
+    RegisterCreator<MovingPlatformComponent>("MovingPlatformComponent");
 }

@@ -34,7 +34,6 @@ struct MissingArchetype {
 
 const MissingArchetype kMissingArchetypes[] = {
     {"LoadingScreen", "asked for by every load after the first; comes with the menus and screens"},
-    {"ManaBar", "made by the level initializer at every level start; comes with the bow"},
     {"ArrowSelectionMenu", "made by the level initializer at every level start; comes with the bow"},
     {"ControlTower", "made at every level start; comes with the enemies and level mechanics"},
     {"Menu_pause", "made at every level start; comes with the menus"},
@@ -52,9 +51,6 @@ std::vector<AllowedWarning> AllowedWarnings() {
              "checkpoint_saved.json\"",
          "the music of \"Level2\" asks the checkpoint file, which a fresh save folder lacks until "
          "checkpoints write it at each change of state"},
-        {"WARNING PlayerControlComponent::Initialize: \"red_davide\" has a \"player_arrow\" without "
-         "ArrowLogicComponent; going on without it.",
-         "the bow's arrow gets its logic with the arrows"},
     };
     // Bound in every state, drawn only in the sandbox so far.
     for (const char* texture : {"tileset", "tile_fill"})

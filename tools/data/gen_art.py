@@ -63,6 +63,12 @@ def main_table():
         Texture("checkpoint", "level", level_objects.checkpoint()),
         Texture("checkpoint_glow", "level", level_objects.checkpoint_glow()),
         Texture("checkpoint_raise", "level", level_objects.checkpoint_raise()),
+        # The bow's arrows and the mana bar: every level shoots.
+        Texture("splinter", "fx", effects.splinter()),
+        Texture("Wall_Particle", "fx", effects.wall_particle()),
+        Texture("mana_bar_fill", "hud", hud.mana_bar_fill()),
+        Texture("mana_bar_back", "hud", hud.mana_bar_back()),
+        Texture("mana_bar_marker", "hud", hud.mana_bar_marker()),
     ] + [Texture("map_level%d_%s" % (level, state), "level", level_objects.map_sign(level, state == "on"))
          for level in (4, 5) for state in ("on", "off")
          ] + [

@@ -10,11 +10,13 @@
 #include "foundation/events/ListenerHandler.h"
 #include "game/level/CheckpointEvents.h"
 #include "game/level/LevelEvents.h"
+#include "game/player/ArrowLogicComponent.h"
 #include "game/ui/PauseEvents.h"
 #include "graphics/AnimationComponent.h"
 #include "graphics/GlowLightComponent.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/RenderableComponent.h"
+#include "objects/Archetype.h"
 #include "objects/Entity.h"
 #include "objects/Factory.h"
 #include "objects/ObjectHierarchyComponent.h"
@@ -128,7 +130,8 @@ void PlayerControlComponent::Initialize() {
     RegisterStates();
     ChooseFirstState();
 
-    // The trajectory preview and the possession marker come with the bow.
+    possessMarker.Create();
+    aimFeedback.Initialize(owner);
     const auto hierarchy = owner->GetComponent<ObjectHierarchyComponent>();
     if (const auto light = hierarchy ? hierarchy->GetChildComponent<GlowLightComponent>("light") : nullptr)
         light->setObjectToTrack(owner);
@@ -143,7 +146,9 @@ void PlayerControlComponent::Initialize() {
     const std::shared_ptr<Entity> arrow = hierarchy ? hierarchy->FindChild("player_arrow") : nullptr;
     if (!arrow)
         WarnMissing("no child \"player_arrow\"");
-    else if (!FindComponentOfClass(arrow, "ArrowLogicComponent"))
+    else if (const auto bow = arrow->GetComponent<ArrowLogicComponent>())
+        bow->ChangeState("Idle");
+    else
         WarnMissing("a \"player_arrow\" without ArrowLogicComponent");
     if (const auto body = owner->GetComponent<AnimationComponent>()) {
         body->AddCallBack("Idle_Aim", MakeMemberCallBack<PlayerControlComponent>(
@@ -166,7 +171,12 @@ void PlayerControlComponent::Initialize() {
     shotRequested = false;
     landingProbe = false;
     selectedArrow = "arrow";
-    // The arrows' mana costs come from their arrow logic, with the arrows.
+    for (auto& [name, entry] : arrowTable) {
+        const std::shared_ptr<Factory::Archetype> archetype = Factory::getArchetype(name);
+        const std::shared_ptr<Entity> prototype = archetype ? archetype->getPrototype() : nullptr;
+        if (const auto logic = prototype ? prototype->GetDerivedComponent<ArrowLogicComponent>() : nullptr)
+            entry.manaCost = logic->manaCost;
+    }
     LoadLevelProgress();
 }
 

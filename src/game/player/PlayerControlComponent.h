@@ -290,6 +290,9 @@ private:
     // A hazard's touch: a bullet flings the body, anything else bursts it.
     void DieByHazard(const CollisionEvent& event);
     void BindCollisionHandlers();
+    // The bow's camera zoom back to the camera's own; a release that shoots no arrow.
+    void ZoomBack();
+    void ReleaseWithoutArrow();
     void RegisterStates();
     void ChooseFirstState();
 };

@@ -12,7 +12,13 @@ void PlayerControlComponent::OnKeyDown(const KeyDownEvent& event) {
     if (!alive || PauseGameComponent::IsGamePaused())
         return;
     SetControlType(event.device);
-    // Aiming, shooting and dashing by key come with the bow.
+    if (event.IsAction("player_aim") && !IsCurrentState("Aim") && !WasPreviousState("Aim"))
+        currentShootForce = shootForce.max;
+    if ((event.IsAction("player_shoot") || event.IsAction("controller_dash")) && !travelling && CanShoot()) {
+        ChangeState("Shoot");
+        shotRequested = true;
+    }
+    // The dash by key comes with the dash.
 }
 
 void PlayerControlComponent::OnKeyUp(const KeyUpEvent& event) {

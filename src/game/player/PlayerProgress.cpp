@@ -5,6 +5,14 @@
 #include "objects/Entity.h"
 #include "objects/Factory.h"
 #include "objects/ObjectHierarchyComponent.h"
+#include "objects/TransformComponent.h"
+
+namespace {
+
+// The not-enough-mana puff shows this far beyond the hero's side.
+constexpr float kNoManaPuffGap = 20.0f;
+
+} // namespace
 
 void PlayerControlComponent::OnBullseyeTaken(const std::shared_ptr<Entity>& bullseye) {
     if (!bullseye)
@@ -40,7 +48,40 @@ void PlayerControlComponent::UpdateProgressFeedback(const std::shared_ptr<Entity
     }
 }
 
-void PlayerControlComponent::OnIdleAimEnd() {}
+void PlayerControlComponent::OnIdleAimEnd() {
+    if (HasEnoughMana()) {
+        ShowBodyParts(true);
+        aimFeedback.SetVisible(true);
+        return;
+    }
+    shotAllowed = false;
+    stickReleaseLatch = false;
+    ChangeState("Idle");
+    const auto transform = OwnTransform();
+    if (!transform)
+        return;
+    const Transform& placement = transform->transform.get();
+    const std::shared_ptr<Entity> puff =
+        Factory::CreateArchetypeAt("not_enough_mana_particles", placement.translation);
+    const auto puffPlace = puff ? puff->GetComponent<TransformComponent>() : nullptr;
+    if (!puffPlace)
+        return;
+    const float ahead = placement.scale.x * 0.5f + kNoManaPuffGap;
+    if (facingRight) {
+        puffPlace->transform.value.translation.x += ahead;
+        return;
+    }
+    puffPlace->transform.value.translation.x -= ahead;
+    // Facing left, the puff is mirrored.
+    const auto hierarchy = puff->GetComponent<ObjectHierarchyComponent>();
+    for (const char* name : {"particles_up", "particles_down"}) {
+        const auto part = hierarchy ? hierarchy->GetChildComponent<TransformComponent>(name) : nullptr;
+        if (!part)
+            continue;
+        part->transform.value.orientation *= -1.0f;
+        part->transform.value.translation.x *= -1.0f;
+    }
+}
 
 void PlayerControlComponent::OnLandEnd() {
     if (!IsCurrentState("Aim"))

@@ -73,3 +73,28 @@ def sound_bar(part, width=96, height=12):
             elif part == "front" and y == height - 3 and x % 12 == 0:
                 pixels[x, y] = rgba("light", 160)
     return enlarge(outline(image) if part == "front" else image)
+
+
+def _bar(width, height, inside):
+    image = canvas(width, height)
+    pixels = image.load()
+    for y in range(height):
+        for x in range(width):
+            edge = x in (0, width - 1) or y in (0, height - 1)
+            pixels[x, y] = rgba("outline") if edge else inside(x, y)
+    return image
+
+
+def mana_bar_fill(width=96, height=12):
+    """"mana_bar_fill", 384 x 48: the full mana bar, cyan with a light band along its top."""
+    return enlarge(_bar(width, height, lambda x, y: rgba("mana_light" if y <= 3 else "mana")))
+
+
+def mana_bar_back(width=96, height=12):
+    """"mana_bar_back", 384 x 48: the empty bar behind the fill, a dark see-through slot."""
+    return enlarge(_bar(width, height, lambda x, y: rgba("night" if y <= 3 else "shadow", 210)))
+
+
+def mana_bar_marker(width=2, height=12):
+    """"mana_bar_marker", 8 x 48: the notch at the bar's end, light edged in outline."""
+    return enlarge(_bar(width + 2, height, lambda x, y: rgba("light")))

@@ -38,6 +38,9 @@
 #include "objects/ObjectHierarchyComponent.h"
 #include "objects/TransformComponent.h"
 #include "sound/BGSoundComponent.h"
+#include "game/level/ControlTowerComponent.h"
+#include "game/level/TrainComponent.h"
+#include "game/level/TransporterComponent.h"
 
 namespace {
 
@@ -95,4 +98,7 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<EnergyCapsulesComponent>("EnergyCapsulesComponent");
     RegisterCreator<BugSystemComponent>("BugSystemComponent");
     RegisterCreator<FluidPipeComponent>("FluidPipeComponent");
+    RegisterCreator<ControlTowerComponent>("ControlTowerComponent");
+    RegisterCreator<TransporterComponent>("TransporterComponent");
+    RegisterCreator<TrainComponent>("TrainComponent");
 }

@@ -35,7 +35,6 @@ struct MissingArchetype {
 const MissingArchetype kMissingArchetypes[] = {
     {"LoadingScreen", "asked for by every load after the first; comes with the menus and screens"},
     {"LevelInitializer", "made at every level start; comes with the player"},
-    {"ControlTower", "made at every level start; comes with the enemies and level mechanics"},
     {"DandelionSystem", "made at every level start; comes with the ambient life"},
     {"ScreenInsectSystem", "made at every level start; comes with the ambient life"},
     {"Menu_pause", "made at every level start; comes with the menus"},

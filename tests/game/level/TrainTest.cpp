@@ -2,7 +2,7 @@
 // runs only while the game is not paused, the broadcast logic update always.
 #include "game/level/TrainComponent.h"
 
-#include "game/GameTestSupport.h"
+#include "PathFixture.h"
 #include "game/ui/PauseEvents.h"
 #include "objects/CogPath.h"
 #include "platform/Random.h"
@@ -20,28 +20,11 @@ protected:
                                       ", \"PathNodeComponent\": {}, \"ObjectHierarchyComponent\": {}}");
     }
 
-    static std::string Node(const Vector2& at) {
-        return "{\"archetype\": \"path_node\", \"properties\": {\"class TransformComponent\": "
-               "{\"Transform\": "
-               "{\"translation\": [" +
-               std::to_string(at.x) + ", " + std::to_string(at.y) + "]}}}}";
-    }
-
     static std::shared_ptr<Entity> MakePath(const std::vector<Vector2>& nodes) {
         std::string list = "[";
         for (const Vector2& node : nodes)
-            list += (list.size() > 1 ? ", " : "") + Node(node);
-        list += "]";
-        auto prototype = std::make_shared<Entity>();
-        prototype->setSelf(prototype);
-        prototype->Load(EntityFile("path", "{\"TransformComponent\": " + TransformText({}) +
-                                               ", \"PathComponent\": {}, \"ObjectHierarchyComponent\": {}}"));
-        std::shared_ptr<Entity> path = prototype->CloneEntity();
-        path->SetComponentsOwner();
-        Factory::AddObject(path);
-        path->ReadEditable(JsonText("{\"class PathComponent\": {\"nodes\": " + list + "}}"));
-        path->RegisterAndInitialize();
-        return path;
+            list += (list.size() > 1 ? ", " : "") + PathNodeText(node);
+        return MakePathEntity(list + "]");
     }
 
     // A train placed at (-999, -999), so its first trip's jump to node 0 shows.

@@ -5,6 +5,7 @@
 #include "game/level/LevelStartComponent.h"
 #include "game/level/NextLevelLoader.h"
 #include "game/player/PlayerControlComponent.h"
+#include "game/ui/LifeBarRenderableComponent.h"
 #include "game/ui/MouseComponent.h"
 #include "game/ui/PauseGameComponent.h"
 #include "game/ambient/BackgroundComponent.h"
@@ -98,6 +99,7 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<EnergyCapsulesComponent>("EnergyCapsulesComponent");
     RegisterCreator<BugSystemComponent>("BugSystemComponent");
     RegisterCreator<FluidPipeComponent>("FluidPipeComponent");
+    RegisterCreator<LifeBarRenderableComponent>("LifeBarRenderableComponent");
     RegisterCreator<ControlTowerComponent>("ControlTowerComponent");
     RegisterCreator<TransporterComponent>("TransporterComponent");
     RegisterCreator<TrainComponent>("TrainComponent");

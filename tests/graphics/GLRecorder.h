@@ -62,6 +62,10 @@ public:
             Record("Uniform1i " + std::to_string(location) + " " + std::to_string(v));
             real.Uniform1i(location, v);
         };
+        gl.Uniform2f = [](GLint location, GLfloat x, GLfloat y) {
+            Record("Uniform2f " + std::to_string(location) + " " + Number(x) + " " + Number(y));
+            real.Uniform2f(location, x, y);
+        };
         gl.Uniform4f = [](GLint location, GLfloat x, GLfloat y, GLfloat z, GLfloat w) {
             Record("Uniform4f " + std::to_string(location) + " " + Number(x) + " " + Number(y) + " " +
                    Number(z) + " " + Number(w));

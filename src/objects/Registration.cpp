@@ -40,6 +40,7 @@
 #include "objects/TransformComponent.h"
 #include "sound/BGSoundComponent.h"
 #include "game/level/ControlTowerComponent.h"
+#include "game/level/TortureMachineComponent.h"
 #include "game/level/TrainComponent.h"
 #include "game/level/TransporterComponent.h"
 
@@ -103,4 +104,5 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<ControlTowerComponent>("ControlTowerComponent");
     RegisterCreator<TransporterComponent>("TransporterComponent");
     RegisterCreator<TrainComponent>("TrainComponent");
+    RegisterCreator<TortureMachineComponent>("TortureMachineComponent");
 }

@@ -53,6 +53,9 @@ def main_table():
         Texture("energy_tank", "level", traffic.energy_tank()),
         Texture("bg_energy_machine", "level", traffic.bg_energy_machine()),
         Texture("train", "level", traffic.train()),
+        Texture("torture_machine", "level", traffic.torture_machine()),
+        Texture("energy_bar_back", "hud", traffic.energy_bar_back()),
+        Texture("energy_bar_fill", "hud", traffic.energy_bar_fill()),
     ] + [Texture(name, "level", traffic.ship_transport(w, h)) for name, w, h in traffic.SHIPS
          ] + [Texture(name + "_glow", "level", traffic.ship_transport_glow(w, h)) for name, w, h in traffic.SHIPS
          ] + [Texture("map_level%d_%s" % (level, state), "level", level_objects.map_sign(level, state == "on"))

@@ -86,3 +86,38 @@ def train():
         pixels[x, 30] = rgba("metal")
     pixels[124, 20] = pixels[125, 20] = rgba("light")
     return enlarge(outline(image))
+
+
+def torture_machine():
+    """"torture_machine", 128 x 256: a tall coil frame with electrodes at the top and a slot at
+    its left for the energy bar."""
+    image = canvas(32, 64)
+    pixels = image.load()
+    for y in range(4, 64):
+        for x in range(6, 28):
+            pixels[x, y] = rgba("stone_dark" if x in (6, 27) or y > 58 else "stone")
+    for y in range(10, 56, 4):
+        for x in range(12, 24):
+            pixels[x, y] = rgba("city_orange")
+    for x in (9, 24):
+        for y in range(0, 6):
+            pixels[x, y] = pixels[x + 1, y] = rgba("metal")
+    for y in range(8, 56):
+        pixels[2, y] = pixels[3, y] = rgba("outline")
+    return enlarge(outline(image))
+
+
+def energy_bar_back():
+    """"energy_bar_back", 32 x 128: the empty tube of a vertical energy bar."""
+    image = canvas(8, 32, "shadow")
+    return enlarge(outline(image))
+
+
+def energy_bar_fill():
+    """"energy_bar_fill", 32 x 128: the charge of a vertical energy bar, brighter at the top."""
+    image = canvas(8, 32)
+    pixels = image.load()
+    for y in range(32):
+        for x in range(1, 7):
+            pixels[x, y] = rgba("mana_light" if y < 4 else "mana")
+    return enlarge(image)

@@ -125,6 +125,11 @@ bool TransporterComponent::CheckOutOfView(float dt) {
     return true;
 }
 
+Vector2* TransporterComponent::Translation() const {
+    const auto transform = GetOwnerComponent<TransformComponent>();
+    return transform ? &transform->transform.value.translation : nullptr;
+}
+
 void TransporterComponent::MoveEnter() {
     if (const auto transform = GetOwnerComponent<TransformComponent>())
         baseHeight = transform->transform.value.translation.y;
@@ -141,14 +146,11 @@ void TransporterComponent::MoveUpdate() {
             engineVolume.Restart();
         }
     }
-    if (!CheckOutOfView(dt))
+    Vector2* at = CheckOutOfView(dt) ? Translation() : nullptr;
+    if (!at)
         return;
-    const auto transform = GetOwnerComponent<TransformComponent>();
-    if (!transform)
-        return;
-    Vector2& at = transform->transform.value.translation;
-    at.x += speed * dt * direction.x;
-    at.y = baseHeight + waveSize * std::sin(outOfViewTime * waveCount);
+    at->x += speed * dt * direction.x;
+    at->y = baseHeight + waveSize * std::sin(outOfViewTime * waveCount);
 }
 
 void TransporterComponent::ToMachineEnter() {
@@ -174,12 +176,9 @@ void TransporterComponent::ToMachineExit() {
 
 void TransporterComponent::BackFromMachineUpdate() {
     const float dt = lastUpdateEvent.dt;
-    if (!CheckOutOfView(dt))
+    Vector2* at = CheckOutOfView(dt) ? Translation() : nullptr;
+    if (!at)
         return;
-    const auto transform = GetOwnerComponent<TransformComponent>();
-    if (!transform)
-        return;
-    Vector2& at = transform->transform.value.translation;
-    direction = at.y < baseHeight ? Vector2(1.0f, 1.0f) : Vector2(1.0f, 0.0f);
-    at += direction.GetNormalized() * (speed * dt);
+    direction = at->y < baseHeight ? Vector2(1.0f, 1.0f) : Vector2(1.0f, 0.0f);
+    *at += direction.GetNormalized() * (speed * dt);
 }

@@ -50,6 +50,8 @@ private:
     // False once the ship has removed itself.
     bool CheckOutOfView(float dt);
     bool IsInView() const;
+    // The owner's translation; null without a transform.
+    Vector2* Translation() const;
     void ApplyEngineVolume();
     void Warn(const char* missing);
 

@@ -50,6 +50,10 @@
 #include "objects/ObjectHierarchyComponent.h"
 #include "objects/TransformComponent.h"
 #include "sound/BGSoundComponent.h"
+#include "game/level/ControlTowerComponent.h"
+#include "game/level/TortureMachineComponent.h"
+#include "game/level/TrainComponent.h"
+#include "game/level/TransporterComponent.h"
 
 namespace {
 
@@ -119,4 +123,8 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<ArrowLogicComponent>("ArrowLogicComponent");
     RegisterCreator<ManaComponent>("ManaComponent");
     RegisterCreator<MovingPlatformComponent>("MovingPlatformComponent");
+    RegisterCreator<ControlTowerComponent>("ControlTowerComponent");
+    RegisterCreator<TransporterComponent>("TransporterComponent");
+    RegisterCreator<TrainComponent>("TrainComponent");
+    RegisterCreator<TortureMachineComponent>("TortureMachineComponent");
 }

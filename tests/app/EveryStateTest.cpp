@@ -35,7 +35,6 @@ struct MissingArchetype {
 const MissingArchetype kMissingArchetypes[] = {
     {"LoadingScreen", "asked for by every load after the first; comes with the menus and screens"},
     {"ArrowSelectionMenu", "made by the level initializer at every level start; comes with the bow"},
-    {"ControlTower", "made at every level start; comes with the enemies and level mechanics"},
     {"Menu_pause", "made at every level start; comes with the menus"},
 };
 

@@ -10,7 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import ambient_life, backgrounds, effects, hero, hud, level_objects, menus, props, sandbox, tiles  # noqa: E402
+from art import ambient_life, backgrounds, effects, hero, hud, level_objects, menus, props, sandbox, tiles, traffic  # noqa: E402
 from pixelart import Texture, write_texture_table  # noqa: E402
 
 
@@ -69,7 +69,17 @@ def main_table():
         Texture("mana_bar_fill", "hud", hud.mana_bar_fill()),
         Texture("mana_bar_back", "hud", hud.mana_bar_back()),
         Texture("mana_bar_marker", "hud", hud.mana_bar_marker()),
-    ] + [Texture("map_level%d_%s" % (level, state), "level", level_objects.map_sign(level, state == "on"))
+        # The background traffic: ships, the machine they visit and the trains, in every level
+        # and in the menu.
+        Texture("energy_tank", "level", traffic.energy_tank()),
+        Texture("bg_energy_machine", "level", traffic.bg_energy_machine()),
+        Texture("train", "level", traffic.train()),
+        Texture("torture_machine", "level", traffic.torture_machine()),
+        Texture("energy_bar_back", "hud", traffic.energy_bar_back()),
+        Texture("energy_bar_fill", "hud", traffic.energy_bar_fill()),
+    ] + [Texture(name, "level", traffic.ship_transport(w, h)) for name, w, h in traffic.SHIPS
+         ] + [Texture(name + "_glow", "level", traffic.ship_transport_glow(w, h)) for name, w, h in traffic.SHIPS
+         ] + [Texture("map_level%d_%s" % (level, state), "level", level_objects.map_sign(level, state == "on"))
          for level in (4, 5) for state in ("on", "off")
          ] + [
         Texture("Fluid_%s%s" % (sheet, kind), "props", props.fluid_pipe(kind, sheet))

@@ -5,6 +5,7 @@
 #include "game/level/LevelStartComponent.h"
 #include "game/level/NextLevelLoader.h"
 #include "game/player/PlayerControlComponent.h"
+#include "game/ui/LoadingScreenComponent.h"
 #include "game/ui/MouseComponent.h"
 #include "game/ui/PauseGameComponent.h"
 #include "game/ambient/BackgroundComponent.h"
@@ -95,4 +96,5 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<EnergyCapsulesComponent>("EnergyCapsulesComponent");
     RegisterCreator<BugSystemComponent>("BugSystemComponent");
     RegisterCreator<FluidPipeComponent>("FluidPipeComponent");
+    RegisterCreator<LoadingScreenComponent>("LoadingScreenComponent");
 }

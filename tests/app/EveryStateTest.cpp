@@ -33,7 +33,6 @@ struct MissingArchetype {
 };
 
 const MissingArchetype kMissingArchetypes[] = {
-    {"LoadingScreen", "asked for by every load after the first; comes with the menus and screens"},
     {"LevelInitializer", "made at every level start; comes with the player"},
     {"ControlTower", "made at every level start; comes with the enemies and level mechanics"},
     {"DandelionSystem", "made at every level start; comes with the ambient life"},
@@ -43,9 +42,6 @@ const MissingArchetype kMissingArchetypes[] = {
 
 std::vector<AllowedWarning> AllowedWarnings() {
     std::vector<AllowedWarning> allowed = {
-        {"WARNING Application::LoadState: the \"LoadingScreen\" archetype gave no loading screen; loading "
-         "without one.",
-         "the missing loading screen, once per load"},
         {"ERROR Parser::ParseFile: Unable to open the file \"" + Utils::GetSaveFolder() + "game_data.json\"",
          "the next-level loader reads the progress file at every level start but the first; a fresh save "
          "folder has none"},

@@ -10,7 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import backgrounds, effects, hero, hud, level_objects, props, sandbox, tiles  # noqa: E402
+from art import backgrounds, effects, hero, hud, level_objects, loading, props, sandbox, tiles  # noqa: E402
 from pixelart import Texture, write_texture_table  # noqa: E402
 
 
@@ -68,9 +68,18 @@ def sandbox_table():
     ]
 
 
+def loading_table():
+    """The loading screen's own list ("loading_screen_data_file"): kept over every state."""
+    return [
+        Texture("loading_bg", "loading", loading.background()),
+        Texture("loading_spinner", "loading", loading.spinner()),
+    ]
+
+
 TABLES = [
     ("load/textures.json", False, main_table),
     ("load/textures_sandbox.json", True, sandbox_table),
+    ("load/textures_loading.json", False, loading_table),
 ]
 
 

@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -49,6 +50,14 @@ std::vector<AllowedWarning> AllowedWarnings() {
          "ArrowLogicComponent; going on without it.",
          "the bow's arrow gets its logic with the arrows"},
     };
+    // The first load binds every archetype, the loading screen's too, before that screen has
+    // loaded its own table; it binds them again itself when it is made.
+    for (const auto& [kind, name] :
+         {std::pair{"Texture", "loading_bg"}, std::pair{"Texture", "loading_spinner"},
+          std::pair{"Animation", "loading_spinner"}})
+        allowed.push_back({std::string("WARNING ResourceManager::getResource<class ") + kind +
+                               ">: Trying to get \"" + name + "\" and does not exist, returning nullptr.",
+                           "the loading screen's own textures, bound once before its table is loaded"});
     // Bound in every state, drawn only in the sandbox so far.
     for (const char* texture : {"tileset", "tile_fill"})
         allowed.push_back(

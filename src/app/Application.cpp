@@ -6,6 +6,7 @@
 #include "app/FrameRateController.h"
 #include "app/Input.h"
 #include "app/LevelStart.h"
+#include "app/LoadingScreen.h"
 #include "app/WindowManager.h"
 #include "engine/Engine.h"
 #include "foundation/DataError.h"
@@ -190,11 +191,11 @@ void Application::LoadState() {
     graphics->setRenderEvents(false);
     graphics->LoadCamerasAndSpriteLayers(dataFolder + load["Layers_Cameras_file"].asString());
 
-    // Only the object is made: its fade-in (Show, then the fade loop) and fade-out are not run
-    // yet, as there is no loading screen component to run them. Every loading frame updates the
-    // component once there is one.
-    if (!firstLoad)
-        TakeLoadingScreen();
+    const std::shared_ptr<ScreenHandle> screen = firstLoad ? nullptr : TakeLoadingScreen();
+    if (screen) {
+        screen->screen->Show();
+        RunFadeLoop(screen);
+    }
 
     const Json::Value& textures = load["Textures_file"];
     if (textures.isArray()) {
@@ -207,13 +208,19 @@ void Application::LoadState() {
     // Archetypes load before any layer, texture or animation exists, so the first load binds them
     // too: otherwise what the first state makes from them has none.
     Factory::ReloadArchetypeResources();
+    if (screen) {
+        screen->screen->FadeOutFadingObject();
+        RunFadeLoop(screen);
+        screen->screen->SetVisible(false);
+        screen->screen->SetMouseVisible(true);
+    }
     if (!firstLoad)
         WindowManager::ClipCursorToWindow(true);
     graphics->setRenderEvents(true);
     firstLoad = false;
 }
 
-void Application::TakeLoadingScreen() {
+std::shared_ptr<Application::ScreenHandle> Application::TakeLoadingScreen() {
     if (loadingScreen.expired()) {
         std::shared_ptr<Entity> screen = Factory::CreateArchetype("LoadingScreen", true);
         if (!screen)
@@ -223,12 +230,27 @@ void Application::TakeLoadingScreen() {
         if (screen && loadingScreen.expired())
             screen->Destroy();
     }
-    if (!loadingScreen.expired())
-        return;
+    if (const std::shared_ptr<Component> component = loadingScreen.lock()) {
+        if (auto* operations = dynamic_cast<ILoadingScreen*>(component.get()))
+            return std::make_shared<ScreenHandle>(ScreenHandle{component, operations});
+    }
     GetLogStream()
         << "WARNING Application::LoadState: the \"LoadingScreen\" archetype gave no loading screen; "
            "loading without one."
         << std::endl;
+    return nullptr;
+}
+
+bool Application::ScreenHandle::IsFadeFinished() const {
+    return screen->IsFadeFinished();
+}
+
+bool Application::ScreenHandle::isActive() const {
+    return component->isActive();
+}
+
+void Application::ScreenHandle::Update(const LogicUpdateEvent& event) {
+    component->Update(event);
 }
 
 bool Application::FadeOverdue(double started) {

@@ -11,6 +11,7 @@
 #include <string>
 
 class Component;
+class ILoadingScreen;
 class KeyDownEvent;
 
 class Application : public kesh::ListenerHandler {
@@ -77,8 +78,16 @@ private:
     void ReadSettings(const Json::Value& settings);
     const GameState* FindState(int id) const;
     void LoadState();
-    // Makes the loading screen object when there is none; warns when it cannot.
-    void TakeLoadingScreen();
+    // The loading screen's component held for one load, as the fade loop takes it.
+    struct ScreenHandle {
+        std::shared_ptr<Component> component;
+        ILoadingScreen* screen;
+        bool IsFadeFinished() const;
+        bool isActive() const;
+        void Update(const LogicUpdateEvent& event);
+    };
+    // Makes the loading screen object when there is none; warns and gives nothing when it cannot.
+    std::shared_ptr<ScreenHandle> TakeLoadingScreen();
     // Whether a fade loop begun at that time has run too long; warns when it has.
     static bool FadeOverdue(double started);
     void InitState();

@@ -4,6 +4,8 @@
 #include "app/ComponentLookup.h"
 #include "engine/Engine.h"
 #include "foundation/Vector2.h"
+#include "graphics/GraphicsSystem.h"
+#include "graphics/LightSpriteLayer.h"
 #include "graphics/RendererCulling.h"
 #include "graphics/SpriteTextComponent.h"
 #include "objects/Entity.h"
@@ -69,6 +71,10 @@ bool& FpsTextVisible() {
 
 void LevelStartHook() {
     const bool level = IsLevelState(Application::getInstance().getCurrentStateName());
+    // A screen after a level must not stay darkened by the level's lights.
+    if (GraphicsSystem* graphics = Engine::find<GraphicsSystem>())
+        if (const auto lights = graphics->getSpriteLayer<LightSpriteLayer>("LightsLayer"))
+            lights->visible = level;
     // Off-screen objects are culled only in levels.
     Renderer::setCullingEnabled(level);
     CollisionSystem* collision = Engine::get<CollisionSystem>();

@@ -7,6 +7,7 @@
 #include "game/level/NextLevelLoader.h"
 #include "game/player/PlayerControlComponent.h"
 #include "game/ui/LifeBarRenderableComponent.h"
+#include "game/ui/LoadingScreenComponent.h"
 #include "game/ui/MouseComponent.h"
 #include "game/ui/ButtonComponent.h"
 #include "game/ui/SoundBarLogicComponent.h"
@@ -127,4 +128,5 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<TransporterComponent>("TransporterComponent");
     RegisterCreator<TrainComponent>("TrainComponent");
     RegisterCreator<TortureMachineComponent>("TortureMachineComponent");
+    RegisterCreator<LoadingScreenComponent>("LoadingScreenComponent");
 }

@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,16 +34,12 @@ struct MissingArchetype {
 };
 
 const MissingArchetype kMissingArchetypes[] = {
-    {"LoadingScreen", "asked for by every load after the first; comes with the menus and screens"},
     {"ArrowSelectionMenu", "made by the level initializer at every level start; comes with the bow"},
     {"Menu_pause", "made at every level start; comes with the menus"},
 };
 
 std::vector<AllowedWarning> AllowedWarnings() {
     std::vector<AllowedWarning> allowed = {
-        {"WARNING Application::LoadState: the \"LoadingScreen\" archetype gave no loading screen; loading "
-         "without one.",
-         "the missing loading screen, once per load"},
         {"ERROR Parser::ParseFile: Unable to open the file \"" + Utils::GetSaveFolder() + "game_data.json\"",
          "the next-level loader reads the progress file at every level start but the first; a fresh save "
          "folder has none"},
@@ -51,6 +48,14 @@ std::vector<AllowedWarning> AllowedWarnings() {
          "the music of \"Level2\" asks the checkpoint file, which a fresh save folder lacks until "
          "checkpoints write it at each change of state"},
     };
+    // The first load binds every archetype, the loading screen's too, before that screen has
+    // loaded its own table; it binds them again itself when it is made.
+    for (const auto& [kind, name] :
+         {std::pair{"Texture", "loading_bg"}, std::pair{"Texture", "loading_spinner"},
+          std::pair{"Animation", "loading_spinner"}})
+        allowed.push_back({std::string("WARNING ResourceManager::getResource<class ") + kind +
+                               ">: Trying to get \"" + name + "\" and does not exist, returning nullptr.",
+                           "the loading screen's own textures, bound once before its table is loaded"});
     // Bound in every state, drawn only in the sandbox so far.
     for (const char* texture : {"tileset", "tile_fill"})
         allowed.push_back(

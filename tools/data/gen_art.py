@@ -10,7 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import ambient_life, backgrounds, effects, hero, hud, level_objects, menus, props, sandbox, tiles, traffic  # noqa: E402
+from art import ambient_life, backgrounds, effects, hero, hud, level_objects, loading, menus, props, sandbox, tiles, traffic  # noqa: E402
 from pixelart import Texture, write_texture_table  # noqa: E402
 
 
@@ -110,10 +110,19 @@ def level1_table():
     ]
 
 
+def loading_table():
+    """The loading screen's own list ("loading_screen_data_file"): kept over every state."""
+    return [
+        Texture("loading_bg", "loading", loading.background()),
+        Texture("loading_spinner", "loading", loading.spinner()),
+    ]
+
+
 TABLES = [
     ("load/textures.json", False, main_table),
     ("load/textures_sandbox.json", True, sandbox_table),
     ("load/textures_level1.json", True, level1_table),
+    ("load/textures_loading.json", False, loading_table),
 ]
 
 

@@ -11,6 +11,7 @@
 #include "game/level/CheckpointEvents.h"
 #include "game/level/LevelEvents.h"
 #include "game/player/PlayerDiesEvent.h"
+#include "game/ui/LoadingScreenComponent.h"
 #include "game/ui/SlotSelectionComponent.h"
 #include "graphics/FadingComponent.h"
 #include "graphics/GraphicsSystem.h"
@@ -110,7 +111,10 @@ void NextLevelLoader::FinishLevel() {
     LevelFinishedEvent finished;
     kesh::EventDispatcher::getInstance().SendEvent(finished);
     Parser::SaveToFile(Utils::GetSaveFolder() + kProgressFile, finished.payload, true);
-    // The loading screen shows here once it exists.
+    // Under the black fade, so the picture stays covered until the next state's loading begins.
+    if (const std::shared_ptr<Entity> screen = Factory::FindObject("LoadingScreen"))
+        if (const auto loading = screen->GetComponent<LoadingScreenComponent>())
+            loading->SetVisible(true);
     Application& application = Application::getInstance();
     // Asking for the running state would leave it running behind the finished fade: a level that
     // leads to itself starts again.

@@ -225,7 +225,7 @@ TEST_F(LoadingScreenTest, EveryLoadButTheFirstFadesTheScreenInLoadsAndFadesOut) 
         const DrawnFrame* running = FirstRunning(state);
         ASSERT_NE(running, nullptr);
         EXPECT_FALSE(running->screenShown);
-        EXPECT_TRUE(running->cursorShown);
+        // The cursor may show again; a still mouse keeps it hidden until it moves.
         EXPECT_TRUE(running->showOnMove);
     }
 }

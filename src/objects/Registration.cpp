@@ -6,6 +6,7 @@
 #include "game/level/NextLevelLoader.h"
 #include "game/player/PlayerControlComponent.h"
 #include "game/ui/LifeBarRenderableComponent.h"
+#include "game/enemies/EnemyViewRenderableComponent.h"
 #include "game/ui/MouseComponent.h"
 #include "game/ui/PauseGameComponent.h"
 #include "game/ambient/BackgroundComponent.h"
@@ -97,4 +98,5 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<BugSystemComponent>("BugSystemComponent");
     RegisterCreator<FluidPipeComponent>("FluidPipeComponent");
     RegisterCreator<LifeBarRenderableComponent>("LifeBarRenderableComponent");
+    RegisterCreator<EnemyViewRenderableComponent>("EnemyViewRenderableComponent");
 }

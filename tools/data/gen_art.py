@@ -10,7 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import backgrounds, effects, hero, hud, level_objects, props, sandbox, tiles  # noqa: E402
+from art import backgrounds, effects, enemies, hero, hud, level_objects, props, sandbox, tiles  # noqa: E402
 from pixelart import Texture, write_texture_table  # noqa: E402
 
 
@@ -53,7 +53,9 @@ def main_table():
          ] + [
         Texture("Fluid_%s%s" % (sheet, kind), "props", props.fluid_pipe(kind, sheet))
         for kind in ("1", "2") for sheet in ("Down", "Up", "Flow")
-    ] + [Texture(name, "hero", drawn) for name, drawn in hero.textures()] + body_textures()
+    ] + [Texture(name, "hero", drawn) for name, drawn in hero.textures()] + body_textures() + [
+        Texture(name, "hud" if name.startswith("life_bar") else "enemies", drawn)
+        for name, drawn in enemies.textures()]
 
 
 def sandbox_table():

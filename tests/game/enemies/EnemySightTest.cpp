@@ -11,28 +11,13 @@
 #include "objects/Factory.h"
 #include "objects/TransformComponent.h"
 
-#include "../player/PlayerDriver.h"
+#include "InLevel.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 constexpr float kHeroY = PlayerDriver::kFloorY;
-
-// Runs `check` at frame 5 of "Level1".
-void InLevel(const std::function<void()>& check) {
-    PlayerDriver driver;
-    bool checked = false;
-    driver.script = [&](int frame) {
-        if (frame == 5) {
-            check();
-            checked = true;
-            PlayerDriver::Quit();
-        }
-    };
-    driver.Run("Level1");
-    EXPECT_TRUE(checked);
-}
 
 // A wide cone from the eye, looking left.
 ViewCone LeftCone(const Vector2& eye) {
@@ -45,6 +30,15 @@ ViewCone LeftCone(const Vector2& eye) {
 void ExpectPoint(const Vector2& actual, const Vector2& expected, const std::string& what) {
     EXPECT_NEAR(actual.x, expected.x, 0.01f) << what;
     EXPECT_NEAR(actual.y, expected.y, 0.01f) << what;
+}
+
+// The aim and the pair a sight test left.
+void ExpectAimAndPair(const Vector2& aim, const std::vector<Vector2>& pair, const Vector2& expectedAim,
+                      const std::vector<Vector2>& expectedPair, const std::string& what) {
+    ExpectPoint(aim, expectedAim, what);
+    ASSERT_EQ(pair.size(), expectedPair.size()) << what;
+    for (size_t i = 0; i < pair.size(); ++i)
+        ExpectPoint(pair[i], expectedPair[i], what);
 }
 
 std::vector<Vector2> Untouched() {
@@ -87,7 +81,7 @@ TEST(EnemySightTest, TheConeSeesTheHeroDownHisCentreLine) {
          {{-800, kHeroY + 64}, {-800, kHeroY - 32}}},
         {"behind the eye", {-100, kHeroY}, {-200, -100}, 0, false, {0, 0}, Untouched()},
     };
-    InLevel([&] {
+    InLevel("Level1", [&] {
         for (const Case& c : cases) {
             PlayerDriver::Place(c.hero);
             Vector2 aim;
@@ -95,10 +89,7 @@ TEST(EnemySightTest, TheConeSeesTheHeroDownHisCentreLine) {
             EXPECT_EQ(CanSeePlayer(LeftCone(c.eye), aim, c.headOffset, GetDynamicCollideObjects(), &pair),
                       c.seen)
                 << c.what;
-            ExpectPoint(aim, c.aim, c.what);
-            ASSERT_EQ(pair.size(), c.pair.size()) << c.what;
-            for (size_t i = 0; i < pair.size(); ++i)
-                ExpectPoint(pair[i], c.pair[i], c.what);
+            ExpectAimAndPair(aim, pair, c.aim, c.pair, c.what);
         }
 
         PlayerDriver::Place(open);
@@ -166,7 +157,7 @@ TEST(EnemySightTest, AShotNeedsNoConeButAClearLineToTheLoweredPoints) {
          {-800, kHeroY},
          Untouched()},
     };
-    InLevel([&] {
+    InLevel("Level1", [&] {
         Transform enemy;
         enemy.scale = Vector2(64, 64);
         for (const Case& c : cases) {
@@ -177,10 +168,7 @@ TEST(EnemySightTest, AShotNeedsNoConeButAClearLineToTheLoweredPoints) {
                                      &pair, c.from),
                       c.hit)
                 << c.what;
-            ExpectPoint(aim, c.aim, c.what);
-            ASSERT_EQ(pair.size(), c.pair.size()) << c.what;
-            for (size_t i = 0; i < pair.size(); ++i)
-                ExpectPoint(pair[i], c.pair[i], c.what);
+            ExpectAimAndPair(aim, pair, c.aim, c.pair, c.what);
         }
 
         PlayerDriver::Place(open);
@@ -203,7 +191,7 @@ TEST(EnemySightTest, AShotNeedsNoConeButAClearLineToTheLoweredPoints) {
 }
 
 TEST(EnemySightTest, AnArrowIsSpottedOnceAndABlockedFirstOneHidesTheRest) {
-    InLevel([] {
+    InLevel("Level1", [] {
         PlayerDriver::Place({3000, kHeroY});
         std::vector<std::weak_ptr<Entity>>& shot = PlayerDriver::Control()->GetShotArrows();
         const auto arrowAt = [&](const Vector2& at) {

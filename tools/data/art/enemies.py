@@ -7,7 +7,7 @@ metal greys of the city, lit from the top left. The turret and the two chassis h
 body's cell, so that the parts drawn while it aims lie exactly over the body drawn at rest."""
 import math
 
-from pixelart import Sheet, canvas, enlarge, outline, rgba, sheet_glow
+from pixelart import Sheet, canvas, enlarge, outline, rgba, sheet_glow, sheets_with_glows
 
 CELL = 32
 TURRET = (16, 15)  # the dome's centre, the turret's pivot
@@ -181,12 +181,8 @@ SHEETS = (("Patroler_Idle", idle), ("Patroler_Walk", walk), ("Patroler_Die", die
 
 def textures():
     """(name, picture or Sheet) of every enemy texture."""
-    out = []
-    for name, draw in SHEETS:
-        sheet = draw()
-        out.append((name, sheet))
-        out.append((name + "_glow", glow(sheet)))
-    out += [("Patroler_top", top()), ("Patroler_top_shoot", top(True)),
-            ("Patroler_bot_front", bot(True)), ("Patroler_bot_back", bot(False)),
-            ("enemy_view_range", view_range())]
-    return out + [("life_bar_" + part, life_bar(part)) for part in ("back", "fill", "front")]
+    parts = [("Patroler_top", top()), ("Patroler_top_shoot", top(True)),
+             ("Patroler_bot_front", bot(True)), ("Patroler_bot_back", bot(False)),
+             ("enemy_view_range", view_range())]
+    bars = [("life_bar_" + part, life_bar(part)) for part in ("back", "fill", "front")]
+    return sheets_with_glows(SHEETS, glow) + parts + bars

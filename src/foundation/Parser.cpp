@@ -63,20 +63,25 @@ Json::Value ParseFile(std::string path, bool keep_comments) {
 }
 
 void SaveToFile(const std::string& path, const Json::Value& value, bool scrambled) {
-    std::ofstream stream;
-    platform::OpenFile(stream, path, std::ios::out | std::ios::trunc);
-    if (!stream.is_open()) {
-        GetLogStream() << "namespace Parser - SaveToFile: "
-                       << "Could not open the file for writing \"" << path << "\"" << std::endl;
-        return;
-    }
+    std::string text;
     if (scrambled) {
         Json::FastWriter writer;
-        stream << Scramble(writer.write(value));
+        text = Scramble(writer.write(value));
     } else {
         Json::StyledWriter writer;
-        stream << writer.write(value);
+        text = writer.write(value);
     }
+    // A save never truncates the old file first: a failed write keeps the previous one whole.
+    bool opened = false;
+    std::string error;
+    if (platform::ReplaceFile(path, text, opened, error))
+        return;
+    if (!opened)
+        GetLogStream() << "namespace Parser - SaveToFile: "
+                       << "Could not open the file for writing \"" << path << "\"" << std::endl;
+    else
+        GetLogStream() << "namespace Parser - SaveToFile: Could not write the file \"" << path << "\" ("
+                       << error << "); the previous content stays." << std::endl;
 }
 
 std::string Scramble(const std::string& text) {

@@ -12,6 +12,7 @@
 #include "graphics/Texture.h"
 #include "objects/Entity.h"
 #include "objects/Factory.h"
+#include "objects/ResourceManager.h"
 #include "objects/TransformComponent.h"
 #include "physics/ShapeTests.h"
 #include "platform/Random.h"
@@ -102,7 +103,10 @@ void AmbientParticlesComponent::Initialize() {
 }
 
 void AmbientParticlesComponent::BuildMesh() {
-    std::shared_ptr<Mesh> quad = GraphicsSystem::getMesh(kMeshName);
+    // Asked quietly: the first field of a run finds none.
+    const auto storage = ResourceManager::getInstance().FindStorage<Mesh>(false);
+    std::shared_ptr<Mesh> quad =
+        storage ? std::dynamic_pointer_cast<Mesh>(storage->Get(kMeshName)) : std::shared_ptr<Mesh>();
     const bool stored = quad != nullptr;
     if (!quad)
         quad = std::make_shared<Mesh>();

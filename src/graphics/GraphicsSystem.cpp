@@ -53,6 +53,8 @@ GraphicsSystem::~GraphicsSystem() {
     // Every GL object goes while its context is still there; fonts before FreeType.
     ResourceManager& resources = ResourceManager::getInstance();
     resources.Free<Texture>();
+    // The table's textures go with the system: a later system must read it again.
+    mainTextureTableLoaded = false;
     resources.Free<RenderTexture>();
     resources.Free<Mesh>();
     resources.Free<Program>();

@@ -46,6 +46,8 @@ public:
     // Cinematics set the key frames of the glide themselves.
     Interpolator<Vector2>& getPositionInterpolator() { return positionInterpolator; }
     float getCurrentZoom() const { return zoom; }
+    // The zoom the camera started with: where a zoom back returns.
+    float getInitialZoom() const { return startZoom; }
     std::shared_ptr<Entity> getBarsObject() const { return barsObject.lock(); }
 
     std::string object_to_follow;

@@ -1,4 +1,5 @@
 #include "graphics/RenderableComponent.h"
+#include "graphics/RenderablePoint.h"
 
 #include "engine/Engine.h"
 #include "foundation/Matrix3.h"
@@ -242,12 +243,12 @@ void RenderableComponent::setZOrder(int order) {
         layer->needsSort = true;
 }
 
-bool RenderableComponent::IsPointInside(const Vector2& point) const {
-    const std::shared_ptr<TransformComponent> transform = transformComponent.lock();
+std::optional<Vector2> PointInOwnerFrame(const RenderableComponent& renderable, const Vector2& point) {
+    const std::shared_ptr<TransformComponent> transform = renderable.GetOwnerComponent<TransformComponent>();
     if (!transform)
-        return false;
+        return std::nullopt;
     Vector2 world = point;
-    if (const std::shared_ptr<Camera> camera = getCamera()) {
+    if (const std::shared_ptr<Camera> camera = renderable.getCamera()) {
         Transform& placement = camera->getTransform();
         const float orientation = placement.orientation;
         const Vector2 turned = Rotated(point, orientation);
@@ -256,8 +257,16 @@ bool RenderableComponent::IsPointInside(const Vector2& point) const {
         placement.orientation = orientation;
     }
     const Transform owner = transform->getWorldTransform();
-    const Vector2 q = Rotated(world - owner.translation, -owner.orientation);
+    return Rotated(world - owner.translation, -owner.orientation);
+}
+
+bool RenderableComponent::IsPointInside(const Vector2& point) const {
+    const std::shared_ptr<TransformComponent> transform = transformComponent.lock();
+    const std::optional<Vector2> q = transform ? PointInOwnerFrame(*this, point) : std::nullopt;
+    if (!q)
+        return false;
+    const Transform owner = transform->getWorldTransform();
     const float hx = owner.scale.x / 2.0f;
     const float hy = owner.scale.y / 2.0f;
-    return -hx < q.x && q.x < hx && -hy < q.y && q.y < hy;
+    return -hx < q->x && q->x < hx && -hy < q->y && q->y < hy;
 }

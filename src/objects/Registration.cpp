@@ -1,6 +1,7 @@
 // The creator tables: every creatable class under its exact class name, in start-up order.
 #include "graphics/AmbientParticlesComponent.h"
 #include "graphics/SparkParticlesComponent.h"
+#include "game/level/CheckpointComponent.h"
 #include "game/level/LevelDataStorageComponent.h"
 #include "game/level/LevelStartComponent.h"
 #include "game/level/NextLevelLoader.h"
@@ -8,6 +9,8 @@
 #include "game/ui/LifeBarRenderableComponent.h"
 #include "game/enemies/EnemyViewRenderableComponent.h"
 #include "game/ui/MouseComponent.h"
+#include "game/ui/ButtonComponent.h"
+#include "game/ui/SoundBarLogicComponent.h"
 #include "game/ui/PauseGameComponent.h"
 #include "game/ambient/BackgroundComponent.h"
 #include "game/ambient/CameraParalaxComponent.h"
@@ -16,6 +19,7 @@
 #include "game/enemies/PathNodeComponent.h"
 #include "game/level/MapComponent.h"
 #include "game/level/PathComponent.h"
+#include "game/level/LevelInitializerComponent.h"
 #include "game/ambient/BugSystemComponent.h"
 #include "game/ambient/EnergyCapsulesComponent.h"
 #include "game/ambient/FlickerComponent.h"
@@ -26,6 +30,13 @@
 #include "game/ambient/MiniPropReactionComponent.h"
 #include "game/ambient/MovingCloudComponent.h"
 #include "game/ambient/PropReactionSystemComponent.h"
+#include "game/ambient/DandelionComponent.h"
+#include "game/ambient/DandelionSystemComponent.h"
+#include "game/ambient/MenuMovingShipsComponent.h"
+#include "game/ambient/ScreenInsectsSystemComponent.h"
+#include "game/player/ArrowLogicComponent.h"
+#include "game/player/ManaComponent.h"
+#include "game/level/MovingPlatformComponent.h"
 #include "graphics/LightSpriteLayer.h"
 #include "graphics/PrettyCameraBehaviorCMP.h"
 #include "graphics/FadingComponent.h"
@@ -40,6 +51,10 @@
 #include "objects/ObjectHierarchyComponent.h"
 #include "objects/TransformComponent.h"
 #include "sound/BGSoundComponent.h"
+#include "game/level/ControlTowerComponent.h"
+#include "game/level/TortureMachineComponent.h"
+#include "game/level/TrainComponent.h"
+#include "game/level/TransporterComponent.h"
 
 namespace {
 
@@ -98,5 +113,20 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<BugSystemComponent>("BugSystemComponent");
     RegisterCreator<FluidPipeComponent>("FluidPipeComponent");
     RegisterCreator<LifeBarRenderableComponent>("LifeBarRenderableComponent");
+    RegisterCreator<ScreenInsectsSystemComponent>("ScreenInsectsSystemComponent");
+    RegisterCreator<DandelionComponent>("DandelionComponent");
+    RegisterCreator<DandelionSystemComponent>("DandelionSystemComponent");
+    RegisterCreator<MenuMovingShipsComponent>("MenuMovingShipsComponent");
+    RegisterCreator<LevelInitializerComponent>("LevelInitializerComponent");
+    RegisterCreator<ButtonComponent>("ButtonComponent");
+    RegisterCreator<SoundBarLogicComponent>("SoundBarLogicComponent");
+    RegisterCreator<CheckpointComponent>("CheckpointComponent");
+    RegisterCreator<ArrowLogicComponent>("ArrowLogicComponent");
+    RegisterCreator<ManaComponent>("ManaComponent");
+    RegisterCreator<MovingPlatformComponent>("MovingPlatformComponent");
+    RegisterCreator<ControlTowerComponent>("ControlTowerComponent");
+    RegisterCreator<TransporterComponent>("TransporterComponent");
+    RegisterCreator<TrainComponent>("TrainComponent");
+    RegisterCreator<TortureMachineComponent>("TortureMachineComponent");
     RegisterCreator<EnemyViewRenderableComponent>("EnemyViewRenderableComponent");
 }

@@ -15,6 +15,12 @@ void OpenFile(std::ifstream& stream, const std::string& path, std::ios::openmode
 void OpenFile(std::ofstream& stream, const std::string& path,
               std::ios::openmode mode = std::ios::out | std::ios::trunc);
 
+// Replaces the file's content all at once: the bytes go to a temporary file beside it, reach the
+// disk and are renamed over it, so a failed or interrupted write leaves the old file as it was.
+// Returns false when the temporary cannot be created (`opened` false) or any later step fails
+// (`opened` true, `error` says why); the temporary is then removed.
+bool ReplaceFile(const std::string& path, const std::string& bytes, bool& opened, std::string& error);
+
 // True for files and folders alike.
 bool PathExists(const std::string& path);
 // Deletes a file, never a folder; false when there was nothing to delete or it could not be deleted.

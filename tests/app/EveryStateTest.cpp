@@ -34,10 +34,7 @@ struct MissingArchetype {
 
 const MissingArchetype kMissingArchetypes[] = {
     {"LoadingScreen", "asked for by every load after the first; comes with the menus and screens"},
-    {"LevelInitializer", "made at every level start; comes with the player"},
-    {"ControlTower", "made at every level start; comes with the enemies and level mechanics"},
-    {"DandelionSystem", "made at every level start; comes with the ambient life"},
-    {"ScreenInsectSystem", "made at every level start; comes with the ambient life"},
+    {"ArrowSelectionMenu", "made by the level initializer at every level start; comes with the bow"},
     {"Menu_pause", "made at every level start; comes with the menus"},
 };
 
@@ -49,9 +46,10 @@ std::vector<AllowedWarning> AllowedWarnings() {
         {"ERROR Parser::ParseFile: Unable to open the file \"" + Utils::GetSaveFolder() + "game_data.json\"",
          "the next-level loader reads the progress file at every level start but the first; a fresh save "
          "folder has none"},
-        {"WARNING PlayerControlComponent::Initialize: \"red_davide\" has a \"player_arrow\" without "
-         "ArrowLogicComponent; going on without it.",
-         "the bow's arrow gets its logic with the arrows"},
+        {"ERROR Parser::ParseFile: Unable to open the file \"" + Utils::GetSaveFolder() +
+             "checkpoint_saved.json\"",
+         "the music of \"Level2\" asks the checkpoint file, which a fresh save folder lacks until "
+         "checkpoints write it at each change of state"},
     };
     // Bound in every state, drawn only in the sandbox so far.
     for (const char* texture : {"tileset", "tile_fill"})

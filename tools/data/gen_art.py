@@ -10,7 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import backgrounds, effects, enemies, hero, hud, level_objects, props, sandbox, tiles  # noqa: E402
+from art import ambient_life, backgrounds, effects, enemies, hero, hud, level_objects, menus, props, sandbox, tiles, traffic  # noqa: E402
 from pixelart import Texture, write_texture_table  # noqa: E402
 
 
@@ -34,6 +34,8 @@ def main_table():
         Texture("torch_flame", "props", props.torch_flame()),
         Texture("fx_dot", "fx", effects.dot()),
         Texture("fx_spark", "fx", effects.spark()),
+        Texture("fx_mote", "fx", effects.mote()),
+        Texture("fx_leaf", "fx", effects.leaf()),
         Texture("mana_crystal", "level", level_objects.mana_crystal()),
         Texture("mana_crystal_glow", "level", level_objects.mana_crystal_glow()),
         Texture("bullet", "level", level_objects.bullet()),
@@ -48,12 +50,43 @@ def main_table():
         Texture("capsule_rail", "props", props.capsule_rail()),
         Texture("energy_capsule", "props", props.energy_capsule()),
         Texture("bug", "props", props.bug()),
-    ] + [Texture("map_level%d_%s" % (level, state), "level", level_objects.map_sign(level, state == "on"))
+        # Ambient life: seeds and insects are made in every level.
+        Texture("dandelion", "props", ambient_life.dandelion()),
+        Texture("dandelion_idle", "props", ambient_life.dandelion_idle()),
+        Texture("dandelion_impulse", "props", ambient_life.dandelion_impulse()),
+        Texture("DandelionGlow", "props", ambient_life.dandelion_glow()),
+        Texture("DandelionGlowImpulse", "props", ambient_life.dandelion_glow_impulse()),
+        Texture("insect_screen", "props", ambient_life.insect_screen()),
+        Texture("insect_level", "props", ambient_life.insect_level()),
+        # The hero's death and the checkpoints: any level may hold them.
+        Texture("fx_flash_disc", "fx", effects.flash_disc()),
+        Texture("checkpoint", "level", level_objects.checkpoint()),
+        Texture("checkpoint_glow", "level", level_objects.checkpoint_glow()),
+        Texture("checkpoint_raise", "level", level_objects.checkpoint_raise()),
+        # The bow's arrows and the mana bar: every level shoots.
+        Texture("splinter", "fx", effects.splinter()),
+        Texture("Wall_Particle", "fx", effects.wall_particle()),
+        Texture("mana_bar_fill", "hud", hud.mana_bar_fill()),
+        Texture("mana_bar_back", "hud", hud.mana_bar_back()),
+        Texture("mana_bar_marker", "hud", hud.mana_bar_marker()),
+        # The background traffic: ships, the machine they visit and the trains, in every level
+        # and in the menu.
+        Texture("energy_tank", "level", traffic.energy_tank()),
+        Texture("bg_energy_machine", "level", traffic.bg_energy_machine()),
+        Texture("train", "level", traffic.train()),
+        Texture("torture_machine", "level", traffic.torture_machine()),
+        Texture("energy_bar_back", "hud", traffic.energy_bar_back()),
+        Texture("energy_bar_fill", "hud", traffic.energy_bar_fill()),
+    ] + [Texture(name, "level", traffic.ship_transport(w, h)) for name, w, h in traffic.SHIPS
+         ] + [Texture(name + "_glow", "level", traffic.ship_transport_glow(w, h)) for name, w, h in traffic.SHIPS
+         ] + [Texture("map_level%d_%s" % (level, state), "level", level_objects.map_sign(level, state == "on"))
          for level in (4, 5) for state in ("on", "off")
          ] + [
         Texture("Fluid_%s%s" % (sheet, kind), "props", props.fluid_pipe(kind, sheet))
         for kind in ("1", "2") for sheet in ("Down", "Up", "Flow")
     ] + [Texture(name, "hero", drawn) for name, drawn in hero.textures()] + body_textures() + [
+        Texture("sound_bar_" + part, "hud", hud.sound_bar(part)) for part in ("back", "fill", "front")
+    ] + [Texture(name, "menus", picture) for name, picture in menus.textures()] + [
         Texture(name, "hud" if name.startswith("life_bar") else "enemies", drawn)
         for name, drawn in enemies.textures()]
 
@@ -67,12 +100,22 @@ def sandbox_table():
         Texture("fx_glow_orb", "fx", effects.glow_orb()),
         Texture("tileset", "tiles", tiles.tileset()),
         Texture("tile_fill", "tiles", tiles.fill()),
+        Texture("Transport_menu", "props", ambient_life.transport_menu()),
+    ]
+
+
+def level1_table():
+    """"Level1", the forest edge."""
+    return [Texture(name, "level1", picture) for name, picture in backgrounds.layers("level1")] + [
+        Texture("tileset", "tiles", tiles.tileset()),
+        Texture("tile_fill", "tiles", tiles.fill()),
     ]
 
 
 TABLES = [
     ("load/textures.json", False, main_table),
     ("load/textures_sandbox.json", True, sandbox_table),
+    ("load/textures_level1.json", True, level1_table),
 ]
 
 

@@ -97,6 +97,28 @@ void CheckUnlisted(DataSet& data) {
 
 } // namespace
 
+// A seed holds its puff sheet on frame 5 and only then is thrown again; a shorter sheet ends
+// before that frame, so the seed would never puff again nor go back to its pool.
+void CheckSeedSheet(DataSet& data, const std::string& file, const Json::Value& value) {
+    constexpr unsigned kLeastFrames = 6;
+    const Json::Value& animations = value["components"]["AnimationComponent"]["animations"];
+    for (Json::ArrayIndex i = 0; i < animations.size(); ++i) {
+        if (animations[i][0u].asString() != "Impulse")
+            continue;
+        const std::string sheet = animations[i][1u].asString();
+        for (const std::string& table : data.textureTables) {
+            const Json::Value* read = data.Read(table);
+            if (!read)
+                continue;
+            for (const Json::Value& animation : (*read)["Animations"]["Animation"])
+                if (animation["name"].asString() == sheet && animation["frames"].asUInt() < kLeastFrames)
+                    data.Fail(file, Index("components.AnimationComponent.animations", i),
+                              "\"" + sheet + "\" has " + std::to_string(animation["frames"].asUInt()) +
+                                  " frames; a seed's \"Impulse\" sheet needs at least 6");
+        }
+    }
+}
+
 void CheckArchetypes(DataSet& data) {
     CheckUnlisted(data);
     for (const std::string& name : data.archetypeNames) {
@@ -112,6 +134,8 @@ void CheckArchetypes(DataSet& data) {
             data.Fail(file, "Entity.name", "\"" + entityName + "\" should be \"" + expected + "\"");
         CheckEntity(data, file, value, "", true);
         CheckLoads(data, file, name, value);
+        if (name == "zz_dandelion")
+            CheckSeedSheet(data, file, value);
     }
 }
 

@@ -1,9 +1,9 @@
 #include "game/enemies/BulletComponent.h"
 
-#include "foundation/CallBack.h"
 #include "foundation/events/ListenerHandler.h"
 #include "graphics/ParticleSystemComponent.h"
 #include "graphics/RenderableComponent.h"
+#include "objects/DestroyEntityCallBack.h"
 #include "objects/Entity.h"
 #include "objects/ObjectHierarchyComponent.h"
 #include "physics/CollisionComponent.h"
@@ -11,22 +11,6 @@
 #include "physics/PhysicsComponent.h"
 
 namespace {
-
-// The trail outlives nothing it calls: it holds the bullet weakly, and its callbacks run every
-// frame once it has finished, so a bullet already gone is left alone.
-class DestroyBulletCallBack : public CallBack {
-public:
-    explicit DestroyBulletCallBack(std::weak_ptr<Entity> bullet) : bullet(std::move(bullet)) {}
-
-    void Call() override {
-        const std::shared_ptr<Entity> held = bullet.lock();
-        if (held && held->isAlive())
-            held->Destroy(false);
-    }
-
-private:
-    std::weak_ptr<Entity> bullet;
-};
 
 std::shared_ptr<ParticleSystemComponent> ParticlesOf(const std::shared_ptr<Entity>& entity) {
     return entity ? entity->GetComponent<ParticleSystemComponent>() : nullptr;
@@ -54,7 +38,7 @@ void BulletComponent::Initialize() {
     const std::shared_ptr<Entity> tail = hierarchy ? hierarchy->FindChild("tail_particles") : nullptr;
     tailParticles = tail;
     if (const std::shared_ptr<ParticleSystemComponent> trail = ParticlesOf(tail))
-        trail->AddCallBack(std::make_shared<DestroyBulletCallBack>(owner));
+        trail->AddCallBack(std::make_shared<DestroyEntityCallBack>(owner));
 }
 
 void BulletComponent::OnCollisionStarted(const CollisionStartedEvent& event) {

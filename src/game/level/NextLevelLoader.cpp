@@ -8,7 +8,9 @@
 #include "foundation/Utils.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/ListenerHandler.h"
+#include "game/level/CheckpointEvents.h"
 #include "game/level/LevelEvents.h"
+#include "game/player/PlayerDiesEvent.h"
 #include "game/ui/SlotSelectionComponent.h"
 #include "graphics/FadingComponent.h"
 #include "graphics/GraphicsSystem.h"
@@ -32,7 +34,8 @@ NextLevelLoader::NextLevelLoader(const NextLevelLoader& other)
       loadProgress(other.loadProgress), countedFrames(other.countedFrames),
       framesToCheckVSync(other.framesToCheckVSync), minFrameRateToCheck(other.minFrameRateToCheck),
       fadingObject(other.fadingObject), restartDelay(other.restartDelay),
-      restartDelayElapsed(other.restartDelayElapsed) {}
+      restartDelayElapsed(other.restartDelayElapsed), vsyncTurnedOff(other.vsyncTurnedOff),
+      levelFinished(other.levelFinished) {}
 
 std::shared_ptr<IClonable> NextLevelLoader::Clone() const {
     return CloneOf(*this);
@@ -57,12 +60,17 @@ void NextLevelLoader::WriteEditable(Json::Value& object) const {
 }
 
 void NextLevelLoader::Initialize() {
-    getOwner()->getEventListener().AddHandler<NextLevelLoader, const CollisionStartedEvent>(
-        this, &NextLevelLoader::OnCollisionStarted);
+    kesh::ListenerHandler& listener = getOwner()->getEventListener();
+    listener.Subscribe<NextLevelLoader, const CheckpointLoadEvent>(this, &NextLevelLoader::OnCheckpointLoad);
+    listener.Subscribe<NextLevelLoader, const PlayerDiesEvent>(this, &NextLevelLoader::OnPlayerDies);
+    listener.AddHandler<NextLevelLoader, const CollisionStartedEvent>(this,
+                                                                      &NextLevelLoader::OnCollisionStarted);
     AddState(this, "Load", &NextLevelLoader::LoadEnter, nullptr, nullptr);
     AddState(this, "FadeOut", &NextLevelLoader::FadeOutEnter, &NextLevelLoader::FadeOutUpdate, nullptr);
     AddState(this, "CheckVSync", nullptr, &NextLevelLoader::CheckVSyncUpdate,
              &NextLevelLoader::CheckVSyncExit);
+    AddState(this, "PlayerIsDead", &NextLevelLoader::PlayerIsDeadEnter, &NextLevelLoader::PlayerIsDeadUpdate,
+             nullptr);
     AddState(this, "Idle", nullptr, nullptr, nullptr);
     SetInitialState("Load");
     std::shared_ptr<Entity> fading = Factory::FindObject("FadingObject");
@@ -78,6 +86,16 @@ void NextLevelLoader::OnCollisionStarted(const CollisionStartedEvent& event) {
         EndLevel();
 }
 
+void NextLevelLoader::OnCheckpointLoad(const CheckpointLoadEvent&) {
+    loadProgress = false;
+}
+
+void NextLevelLoader::OnPlayerDies(const PlayerDiesEvent&) {
+    // One death, one wait: a second report does not start the delay again.
+    if (!IsCurrentState("PlayerIsDead"))
+        ChangeState("PlayerIsDead");
+}
+
 void NextLevelLoader::EndLevel() {
     const std::string state = Application::getInstance().getCurrentStateName();
     if (state.find("Level") != std::string::npos)
@@ -86,6 +104,9 @@ void NextLevelLoader::EndLevel() {
 }
 
 void NextLevelLoader::FinishLevel() {
+    if (levelFinished)
+        return;
+    levelFinished = true;
     LevelFinishedEvent finished;
     kesh::EventDispatcher::getInstance().SendEvent(finished);
     Parser::SaveToFile(Utils::GetSaveFolder() + kProgressFile, finished.payload, true);
@@ -137,6 +158,7 @@ void NextLevelLoader::CheckVSyncUpdate() {
     GraphicsSystem* graphics = Engine::find<GraphicsSystem>();
     if (graphics && lastUpdateEvent.dt > 1.0f / minFrameRateToCheck && graphics->isVSyncEnabled()) {
         countedFrames = 0;
+        vsyncTurnedOff = true;
         // Logs "Disabling VSync." itself.
         graphics->EnableVSync(false);
     }
@@ -146,8 +168,31 @@ void NextLevelLoader::CheckVSyncUpdate() {
 
 void NextLevelLoader::CheckVSyncExit() {
     GraphicsSystem* graphics = Engine::find<GraphicsSystem>();
-    if (graphics && !graphics->isVSyncEnabled()) {
+    if (graphics && vsyncTurnedOff && !graphics->isVSyncEnabled()) {
         GetLogStream() << "GraphicsSystem::EnableVSync: Enabling VSync." << std::endl;
         graphics->EnableVSync(true);
     }
+}
+
+void NextLevelLoader::PlayerIsDeadEnter() {
+    restartDelay.elapsed = 0.0f;
+    restartDelayElapsed = false;
+}
+
+void NextLevelLoader::PlayerIsDeadUpdate() {
+    if (!restartDelayElapsed) {
+        restartDelay.elapsed += lastUpdateEvent.dt;
+        restartDelayElapsed = restartDelay.duration <= restartDelay.elapsed;
+    }
+    if (!restartDelayElapsed)
+        return;
+    const auto fade = GetFadingComponent();
+    // A fade that runs (the player's own, mostly) is left to finish; this one waits its turn.
+    if (fade && fade->colorCurve.active && !fade->colorCurve.isFinished())
+        return;
+    if (fade) {
+        fade->FadeOut();
+        fade->restart_when_done = true;
+    }
+    ChangeState("Idle");
 }

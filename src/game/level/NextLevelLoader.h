@@ -9,7 +9,9 @@
 #include <memory>
 #include <string>
 
+class CheckpointLoadEvent;
 class CollisionStartedEvent;
+class PlayerDiesEvent;
 class Entity;
 class FadingComponent;
 
@@ -36,6 +38,10 @@ public:
     std::shared_ptr<FadingComponent> GetFadingComponent() const;
 
     void OnCollisionStarted(const CollisionStartedEvent& event);
+    // A replayed checkpoint stands for the progress file.
+    void OnCheckpointLoad(const CheckpointLoadEvent& event);
+    // Waits "player_dead_save_restart" seconds, fades out and restarts the level.
+    void OnPlayerDies(const PlayerDiesEvent& event);
 
     Property<unsigned int> nextLevel{"next_level", 4294967295u};
     std::string firstLevelName;
@@ -46,6 +52,11 @@ public:
     std::weak_ptr<Entity> fadingObject;
     CoolDown restartDelay;
     bool restartDelayElapsed = false;
+    // The check gives V-sync back only when it took it away: settings that turned it off stay.
+    bool vsyncTurnedOff = false;
+    // A level is finished once: without a fade, or towards a state that does not exist, the
+    // fade-out would finish it again every frame.
+    bool levelFinished = false;
 
 private:
     void LoadEnter();
@@ -53,4 +64,6 @@ private:
     void FadeOutUpdate();
     void CheckVSyncUpdate();
     void CheckVSyncExit();
+    void PlayerIsDeadEnter();
+    void PlayerIsDeadUpdate();
 };

@@ -8,12 +8,15 @@
 #include "foundation/JsonUtils.h"
 #include "foundation/Log.h"
 #include "foundation/events/ListenerHandler.h"
+#include "game/level/CheckpointEvents.h"
 #include "game/level/LevelEvents.h"
+#include "game/player/ArrowLogicComponent.h"
 #include "game/ui/PauseEvents.h"
 #include "graphics/AnimationComponent.h"
 #include "graphics/GlowLightComponent.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/RenderableComponent.h"
+#include "objects/Archetype.h"
 #include "objects/Entity.h"
 #include "objects/Factory.h"
 #include "objects/ObjectHierarchyComponent.h"
@@ -114,15 +117,21 @@ void PlayerControlComponent::Initialize() {
     listener.Subscribe<PlayerControlComponent, const KeyDownEvent>(this, &PlayerControlComponent::OnKeyDown);
     listener.Subscribe<PlayerControlComponent, const KeyUpEvent>(this, &PlayerControlComponent::OnKeyUp);
     BindCollisionHandlers();
-    // The checkpoint and progress handlers join with the checkpoints and the save slots.
+    listener.Subscribe<PlayerControlComponent, const CheckpointLoadEvent>(
+        this, &PlayerControlComponent::OnCheckpointLoad);
+    listener.Subscribe<PlayerControlComponent, const CheckpointTakenEvent>(
+        this, &PlayerControlComponent::OnCheckpointTaken);
     listener.Subscribe<PlayerControlComponent, const PauseStartedEvent>(
         this, &PlayerControlComponent::OnPauseStarted);
     listener.Subscribe<PlayerControlComponent, const LevelFinishedEvent>(
         this, &PlayerControlComponent::OnLevelFinished);
+    listener.Subscribe<PlayerControlComponent, const AppStateChangeEvent>(
+        this, &PlayerControlComponent::OnAppStateChange);
     RegisterStates();
     ChooseFirstState();
 
-    // The trajectory preview and the possession marker come with the bow.
+    possessMarker.Create();
+    aimFeedback.Initialize(owner);
     const auto hierarchy = owner->GetComponent<ObjectHierarchyComponent>();
     if (const auto light = hierarchy ? hierarchy->GetChildComponent<GlowLightComponent>("light") : nullptr)
         light->setObjectToTrack(owner);
@@ -137,7 +146,9 @@ void PlayerControlComponent::Initialize() {
     const std::shared_ptr<Entity> arrow = hierarchy ? hierarchy->FindChild("player_arrow") : nullptr;
     if (!arrow)
         WarnMissing("no child \"player_arrow\"");
-    else if (!FindComponentOfClass(arrow, "ArrowLogicComponent"))
+    else if (const auto bow = arrow->GetComponent<ArrowLogicComponent>())
+        bow->ChangeState("Idle");
+    else
         WarnMissing("a \"player_arrow\" without ArrowLogicComponent");
     if (const auto body = owner->GetComponent<AnimationComponent>()) {
         body->AddCallBack("Idle_Aim", MakeMemberCallBack<PlayerControlComponent>(
@@ -160,7 +171,13 @@ void PlayerControlComponent::Initialize() {
     shotRequested = false;
     landingProbe = false;
     selectedArrow = "arrow";
-    // The arrows' mana costs come from their arrow logic, with the arrows.
+    for (auto& [name, entry] : arrowTable) {
+        const std::shared_ptr<Factory::Archetype> archetype = Factory::getArchetype(name);
+        const std::shared_ptr<Entity> prototype = archetype ? archetype->getPrototype() : nullptr;
+        if (const auto logic = prototype ? prototype->GetDerivedComponent<ArrowLogicComponent>() : nullptr)
+            entry.manaCost = logic->manaCost;
+    }
+    LoadLevelProgress();
 }
 
 void PlayerControlComponent::ReloadResources() {

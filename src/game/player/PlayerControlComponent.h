@@ -285,7 +285,14 @@ private:
     // "walk" or, in the city, "walk_city"; likewise the other sounds of two kinds.
     static std::string CitySound(const std::string& name);
     void WarnMissing(const char* what) const;
+    // The level's bullseyes and collectible from the current save slot.
+    void LoadLevelProgress();
+    // A hazard's touch: a bullet flings the body, anything else bursts it.
+    void DieByHazard(const CollisionEvent& event);
     void BindCollisionHandlers();
+    // The bow's camera zoom back to the camera's own; a release that shoots no arrow.
+    void ZoomBack();
+    void ReleaseWithoutArrow();
     void RegisterStates();
     void ChooseFirstState();
 };

@@ -1,4 +1,5 @@
-// The player's event handlers: keys, contacts, the pause and the end of the level.
+// The player's event handlers: keys, contacts, the pause and the end of the level. What contacts
+// kill is in PlayerDeath.cpp; checkpoints and the save slot in PlayerCheckpoints.cpp.
 #include "app/Application.h"
 #include "app/ControlType.h"
 #include "app/InputEvents.h"
@@ -11,7 +12,13 @@ void PlayerControlComponent::OnKeyDown(const KeyDownEvent& event) {
     if (!alive || PauseGameComponent::IsGamePaused())
         return;
     SetControlType(event.device);
-    // Aiming, shooting and dashing by key come with the bow.
+    if (event.IsAction("player_aim") && !IsCurrentState("Aim") && !WasPreviousState("Aim"))
+        currentShootForce = shootForce.max;
+    if ((event.IsAction("player_shoot") || event.IsAction("controller_dash")) && !travelling && CanShoot()) {
+        ChangeState("Shoot");
+        shotRequested = true;
+    }
+    // The dash by key comes with the dash.
 }
 
 void PlayerControlComponent::OnKeyUp(const KeyUpEvent& event) {
@@ -56,18 +63,6 @@ void PlayerControlComponent::OnCollisionEnded(const CollisionEndedEvent& event) 
         standing = false;
 }
 
-void PlayerControlComponent::HandleContact(const CollisionEvent&) {
-    // Hard landings, deadly tiles and hazards come with death.
-}
-
-void PlayerControlComponent::OnCheckpointLoad(const CheckpointLoadEvent&) {
-    // Comes with the checkpoints.
-}
-
-void PlayerControlComponent::OnCheckpointTaken(const CheckpointTakenEvent&) {
-    // Comes with the checkpoints.
-}
-
 void PlayerControlComponent::OnPauseStarted(const PauseStartedEvent&) {
     if (!IsCurrentState("Aim") && !IsCurrentState("Move"))
         return;
@@ -79,10 +74,6 @@ void PlayerControlComponent::OnPauseStarted(const PauseStartedEvent&) {
 void PlayerControlComponent::OnLevelFinished(const LevelFinishedEvent&) {
     PauseSound(CitySound("walk"));
     ChangeState("Idle");
-}
-
-void PlayerControlComponent::OnAppStateChange(const AppStateChangeEvent&) {
-    // The level's progress goes into the save slot with the slot files.
 }
 
 void PlayerControlComponent::ToggleInvulnerability() {

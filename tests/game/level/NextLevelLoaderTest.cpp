@@ -4,6 +4,8 @@
 #include "engine/Engine.h"
 #include "foundation/Parser.h"
 #include "foundation/Utils.h"
+#include "foundation/events/ListenerHandler.h"
+#include "game/level/LevelEvents.h"
 #include "graphics/GraphicsSystem.h"
 #include "objects/Entity.h"
 #include "objects/Factory.h"
@@ -67,6 +69,62 @@ TEST(NextLevelLoaderTest, ASlowFirstFrameTurnsVSyncOffUntilTheCheckEnds) {
     EXPECT_FALSE(vsync[3]);
     EXPECT_FALSE(vsync[9]);
     EXPECT_TRUE(vsync[10]);
+}
+
+TEST(NextLevelLoaderTest, VSyncTheSettingsTurnedOffStaysOffAfterASlowStart) {
+    PlayerDriver driver;
+    bool vsyncAtEnd = true;
+    driver.script = [&](int frame) {
+        if (frame == 1)
+            PlayerDriver::Delay(0.030 - 1.0 / 60.0);
+        if (frame == 14) {
+            vsyncAtEnd = Engine::get<GraphicsSystem>()->isVSyncEnabled();
+            PlayerDriver::Quit();
+        }
+    };
+    // The fixture's settings have "enable_vsync" false.
+    driver.Run("Level1");
+    EXPECT_FALSE(vsyncAtEnd);
+    EXPECT_EQ(Count(driver.log, "GraphicsSystem::EnableVSync: Enabling VSync.\n"), 0u);
+}
+
+// Counts the level's finishes.
+struct FinishCounter : kesh::ListenerHandler {
+    FinishCounter() {
+        name = "FinishCounter";
+        Subscribe<FinishCounter, LevelFinishedEvent>(this, &FinishCounter::OnFinished);
+    }
+    void OnFinished(LevelFinishedEvent&) { ++count; }
+    int count = 0;
+};
+
+TEST(NextLevelLoaderTest, ALevelFinishesOnceWithoutAFadeOrWithANextLevelThatDoesNotExist) {
+    for (const bool fade : {false, true}) {
+        SCOPED_TRACE(fade ? "towards a missing state" : "without a fade");
+        FinishCounter counter;
+        PlayerDriver driver;
+        bool ended = false;
+        driver.script = [&](int frame) {
+            const auto loader = Factory::FindObject("NextLevelLoader")->GetComponent<NextLevelLoader>();
+            // Only the first level's loader is asked; a finish ends the driver's run.
+            if (ended) {
+                PlayerDriver::Quit();
+                return;
+            }
+            if (frame == 2) {
+                ended = !fade;
+                if (fade)
+                    loader->nextLevel.value = 99;
+                else
+                    loader->fadingObject.reset();
+                loader->EndLevel();
+            }
+            if (frame == 90)
+                PlayerDriver::Quit();
+        };
+        driver.Run("Level1");
+        EXPECT_EQ(counter.count, 1);
+    }
 }
 
 TEST(NextLevelLoaderTest, FinishingTheLevelWritesANullProgressAndStartsTheNextLevel) {

@@ -1,6 +1,6 @@
 #include "game/level/PathComponent.h"
 
-#include "game/GameTestSupport.h"
+#include "PathFixture.h"
 #include "game/enemies/PathNodeComponent.h"
 #include "objects/ObjectHierarchyComponent.h"
 
@@ -16,29 +16,11 @@ protected:
     }
 
     static std::string Node(const Vector2& at, const std::string& data = "") {
-        return "{\"archetype\": \"path_node\", \"properties\": {\"class TransformComponent\": "
-               "{\"Transform\": "
-               "{\"translation\": [" +
-               std::to_string(at.x) + ", " + std::to_string(at.y) + "]}}" +
-               (data.empty()
-                    ? ""
-                    : ", \"class PathNodeComponent\": {\"Data for the user of the node\": " + data + "}") +
-               "}}";
+        return PathNodeText(at, data);
     }
-
-    // The path made, read from the properties and brought live, as a scene load does.
     static std::shared_ptr<Entity> MakePath(const std::string& nodes, const Vector2& at = {},
                                             const Vector2& scale = {1, 1}) {
-        auto prototype = std::make_shared<Entity>();
-        prototype->setSelf(prototype);
-        prototype->Load(EntityFile("path", "{\"TransformComponent\": " + TransformText(at, scale) +
-                                               ", \"PathComponent\": {}, \"ObjectHierarchyComponent\": {}}"));
-        std::shared_ptr<Entity> path = prototype->CloneEntity();
-        path->SetComponentsOwner();
-        Factory::AddObject(path);
-        path->ReadEditable(JsonText("{\"class PathComponent\": {\"nodes\": " + nodes + "}}"));
-        path->RegisterAndInitialize();
-        return path;
+        return MakePathEntity(nodes, at, scale);
     }
 
     static std::shared_ptr<PathComponent> PathOf(const std::shared_ptr<Entity>& path) {

@@ -2,14 +2,18 @@
 
 #include "app/Application.h"
 #include "app/Input.h"
+#include "app/WindowManager.h"
 #include "game/player/PlayerControlComponent.h"
 #include "graphics/AnimationComponent.h"
+#include "graphics/GL.h"
+#include "graphics/Letterbox.h"
 #include "graphics/RenderEvents.h"
 #include "objects/Entity.h"
 #include "objects/Factory.h"
 #include "objects/TransformComponent.h"
 #include "physics/PhysicsComponent.h"
 #include "platform/Clock.h"
+#include "platform/Window.h"
 #include "sound/SoundComponent.h"
 #include "sound/Voice.h"
 #include "support/LogCapture.h"
@@ -17,7 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -143,6 +150,26 @@ void PlayerDriver::Place(const Vector2& position, const char* state) {
 
 void PlayerDriver::Delay(double seconds) {
     Now() += static_cast<std::uint64_t>(seconds * kTicksPerSecond);
+}
+
+std::array<unsigned char, 4> PlayerDriver::PixelAt(const Vector2& view) {
+    const platform::WindowSize client = platform::GetClientSize();
+    const Letterbox box = ComputeLetterbox(client.width, client.height);
+    const float perUnit = box.width / static_cast<float>(kVirtualWidth);
+    std::array<unsigned char, 4> pixel{};
+    gl.ReadPixels(static_cast<int>(box.offsetX + (view.x + 640.0f) * perUnit),
+                  static_cast<int>(box.offsetY + (view.y + 360.0f) * perUnit), 1, 1, GL_RGBA,
+                  GL_UNSIGNED_BYTE, pixel.data());
+    return pixel;
+}
+
+void PlayerDriver::PointAt(const Vector2& view) {
+    const platform::WindowSize client = platform::GetClientSize();
+    const Letterbox box = ComputeLetterbox(client.width, client.height);
+    const float perUnit = box.width / static_cast<float>(kVirtualWidth);
+    SDL_WarpMouseInWindow(WindowManager::GetHandle(),
+                          static_cast<int>(std::lround(box.offsetX + (view.x + 640.0f) * perUnit)),
+                          static_cast<int>(std::lround(box.offsetY + (360.0f - view.y) * perUnit)));
 }
 
 void PlayerDriver::Quit() {

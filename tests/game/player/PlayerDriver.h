@@ -9,6 +9,7 @@
 #include "foundation/events/LogicUpdateEvent.h"
 #include "platform/Audio.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -61,6 +62,11 @@ public:
     static void Quit();
     // Makes the current frame last that much longer than 1/60 s.
     static void Delay(double seconds);
+    // The drawn pixel (RGBA) at a point of the 1280 x 720 view, origin at the centre, in any
+    // window size; read from "drawn".
+    static std::array<unsigned char, 4> PixelAt(const Vector2& view);
+    // Puts the mouse pointer on a point of the view; the game sees it at the next poll.
+    static void PointAt(const Vector2& view);
 
     // The record of the frame; the last record when the frame was not reached.
     const PlayerFrame& At(int frame) const;

@@ -53,3 +53,48 @@ def panel(width=96, height=24):
         for y in range(cy - 2, cy + 3):
             pixels[x, y] = rgba("outline" if y in (cy - 2, cy + 2) or x in (27, width - 9) else "night")
     return enlarge(outline(image))
+
+
+def sound_bar(part, width=96, height=12):
+    """The volume bar, 384 x 48, in three layers drawn over each other: "back" a dark slot,
+    "fill" the mana-cyan level (lighter on top) that the bar cuts at the volume, "front" the
+    metal frame with tick marks over both."""
+    image = canvas(width, height)
+    pixels = image.load()
+    for y in range(height):
+        for x in range(width):
+            frame = min(x, y, width - 1 - x, height - 1 - y)
+            if part == "back" and frame >= 1:
+                pixels[x, y] = rgba("night" if frame > 1 else "shadow")
+            elif part == "fill" and frame >= 2:
+                pixels[x, y] = rgba("mana_light" if y == 2 else "mana")
+            elif part == "front" and frame < 2:
+                pixels[x, y] = rgba("metal" if frame == 0 and y == 0 else "stone" if frame == 0 else "stone_dark")
+            elif part == "front" and y == height - 3 and x % 12 == 0:
+                pixels[x, y] = rgba("light", 160)
+    return enlarge(outline(image) if part == "front" else image)
+
+
+def _bar(width, height, inside):
+    image = canvas(width, height)
+    pixels = image.load()
+    for y in range(height):
+        for x in range(width):
+            edge = x in (0, width - 1) or y in (0, height - 1)
+            pixels[x, y] = rgba("outline") if edge else inside(x, y)
+    return image
+
+
+def mana_bar_fill(width=96, height=12):
+    """"mana_bar_fill", 384 x 48: the full mana bar, cyan with a light band along its top."""
+    return enlarge(_bar(width, height, lambda x, y: rgba("mana_light" if y <= 3 else "mana")))
+
+
+def mana_bar_back(width=96, height=12):
+    """"mana_bar_back", 384 x 48: the empty bar behind the fill, a dark see-through slot."""
+    return enlarge(_bar(width, height, lambda x, y: rgba("night" if y <= 3 else "shadow", 210)))
+
+
+def mana_bar_marker(width=2, height=12):
+    """"mana_bar_marker", 8 x 48: the notch at the bar's end, light edged in outline."""
+    return enlarge(_bar(width + 2, height, lambda x, y: rgba("light")))

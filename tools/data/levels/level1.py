@@ -1,0 +1,21 @@
+"""Level1 "Forest edge" on tools/data/maps/level1.txt: the start meadow, the thorn pit between
+two ledges, the eight-cell cliff, the canopy and the way down to the exit at the right edge.
+
+Places are map cells (column, row from the bottom); the letters of the text map mark them."""
+
+MAP = "level1"
+
+CAMERAS = ["MainCamera", "HUDCamera", "ArrowMenuCamera", "SkyCamera", "FarBGCamera", "MidBGCamera",
+           "NearBGCamera", "FrontBGCamera", "FarFGCamera", "NearFGCamera"]
+
+OBJECTS = [
+    # Above "P": the hero drops onto the meadow, walks a few steps and takes control at the trigger.
+    (1, "red_davide", "red_davide", (4, 7), {}),
+    # Before the cameras: a parallax camera reads the map's height when it starts.
+    (2, "TileMap", "TileMap", None, {"class TileMapComponent": {"tilemap_file": "data\\tilemaps\\level1.json"}}),
+] + [(3 + i, name, name, None, {}) for i, name in enumerate(CAMERAS)] + [
+    # "E": at the right edge, on the floor that runs out of the map.
+    (13, "NextLevelLoader", "NextLevelLoader", (197, 6), {"class NextLevelLoader": {"next_level": 18}}),
+    (14, "LevelStarting", "LevelStarting", (7, 6), {}),
+    # The checkpoints go here, with the checkpoints' own change: 1 at "A" (55, 6), 2 at "B" (95, 14).
+]

@@ -2,6 +2,7 @@
 
 #include "graphics/DynamicBuffers.h"
 #include "graphics/GL.h"
+#include "graphics/Renderer.h"
 
 static_assert(sizeof(TriangleMesh::Vertices) == 96, "three vertices of eight floats");
 
@@ -13,6 +14,9 @@ TriangleMesh::TriangleMesh() {
 }
 
 TriangleMesh::~TriangleMesh() {
+    // A later mesh at this address must not pass for the bound one.
+    if (Renderer::getCurrentMesh() == this)
+        Renderer::setCurrentMesh(nullptr);
     DeleteDynamicBuffer(vertexArray, vertexBuffer);
 }
 

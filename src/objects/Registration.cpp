@@ -8,6 +8,7 @@
 #include "game/player/PlayerControlComponent.h"
 #include "game/ui/LifeBarRenderableComponent.h"
 #include "game/ui/LoadingScreenComponent.h"
+#include "game/enemies/EnemyViewRenderableComponent.h"
 #include "game/ui/MouseComponent.h"
 #include "game/ui/ButtonComponent.h"
 #include "game/ui/SoundBarLogicComponent.h"
@@ -129,4 +130,5 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<TrainComponent>("TrainComponent");
     RegisterCreator<TortureMachineComponent>("TortureMachineComponent");
     RegisterCreator<LoadingScreenComponent>("LoadingScreenComponent");
+    RegisterCreator<EnemyViewRenderableComponent>("EnemyViewRenderableComponent");
 }

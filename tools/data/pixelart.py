@@ -232,6 +232,16 @@ class Sheet:
         self.image, self.cols, self.rows, self.frames, self.times = image, cols, rows, frames, list(times)
 
 
+def sheets_with_glows(sheets, glow):
+    """(name, Sheet) of each (name, drawing) pair followed by its "<name>_glow", made by `glow`."""
+    out = []
+    for name, draw in sheets:
+        sheet = draw()
+        out.append((name, sheet))
+        out.append((name + "_glow", glow(sheet)))
+    return out
+
+
 class Texture:
     """One manifest entry of a texture table: the texture name, its group folder under
     data/textures/ and what the drawing code made (a picture, or a Sheet with its grid)."""

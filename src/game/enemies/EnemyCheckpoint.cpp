@@ -1,5 +1,6 @@
 #include "game/enemies/EnemyCheckpoint.h"
 
+#include "game/level/CheckpointEvents.h"
 #include "graphics/RenderableComponent.h"
 #include "objects/Entity.h"
 #include "objects/Factory.h"
@@ -76,4 +77,15 @@ bool LoadEnemyCheckpoint(const Json::Value& file, bool destroyIfGone, bool resto
     if (transform && pos.isArray() && pos.size() == 2 && pos[0].isNumeric() && pos[1].isNumeric())
         transform->transform.value.translation = Vector2(pos[0].asFloat(), pos[1].asFloat());
     return false;
+}
+
+void SaveEnemyCheckpoint(const CheckpointTakenEvent& event, bool dead, bool keepWreck,
+                         const std::shared_ptr<Entity>& entity, const RenderableComponent* renderable) {
+    SaveEnemyCheckpoint(event.payload, dead, keepWreck, entity, renderable);
+}
+
+bool LoadEnemyCheckpoint(const CheckpointLoadEvent& event, bool destroyIfGone, bool restoreWreck,
+                         const std::shared_ptr<Entity>& entity, RenderableComponent* renderable) {
+    return event.payload &&
+           LoadEnemyCheckpoint(*event.payload, destroyIfGone, restoreWreck, entity, renderable);
 }

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class CheckpointLoadEvent;
+class CheckpointTakenEvent;
 class Entity;
 class RenderableComponent;
 
@@ -18,4 +20,11 @@ void SaveEnemyCheckpoint(Json::Value& payload, bool dead, bool keepWreck,
 // restored, or without a wreck record the enemy is destroyed when destroyIfGone. The file is the
 // user's: a member of the wrong kind counts as missing, so nothing here throws.
 bool LoadEnemyCheckpoint(const Json::Value& file, bool destroyIfGone, bool restoreWreck,
+                         const std::shared_ptr<Entity>& entity, RenderableComponent* renderable);
+
+// The same, as the handlers of the checkpoint events call them; a load without a payload finds
+// nobody alive.
+void SaveEnemyCheckpoint(const CheckpointTakenEvent& event, bool dead, bool keepWreck,
+                         const std::shared_ptr<Entity>& entity, const RenderableComponent* renderable);
+bool LoadEnemyCheckpoint(const CheckpointLoadEvent& event, bool destroyIfGone, bool restoreWreck,
                          const std::shared_ptr<Entity>& entity, RenderableComponent* renderable);

@@ -1,6 +1,7 @@
 #include "game/enemies/EnemyCheckpoint.h"
 
 #include "game/GameTestSupport.h"
+#include "game/level/CheckpointEvents.h"
 #include "graphics/RenderableComponent.h"
 
 namespace {
@@ -78,6 +79,20 @@ TEST_F(EnemyCheckpointTest, ADamagedFileCountsAsMissingAndNeverThrows) {
         EXPECT_EQ(Position(), Vector2(10, 20)) << text;
         EXPECT_EQ(body->flip_axis.value, 0) << text;
     }
+}
+
+TEST_F(EnemyCheckpointTest, TheEventsCarryTheRecordsAndALoadWithoutAPayloadFindsNobody) {
+    const CheckpointTakenEvent taken{std::weak_ptr<Entity>()};
+    // Some other enemy lived: without any "enemies" record nothing is restored.
+    taken.payload["enemies"]["alive_ids"].append(7u);
+    SaveEnemyCheckpoint(taken, true, true, enemy, body.get());
+    Position() = Vector2(99, 99);
+    const Json::Value file = ThroughFile(taken.payload);
+    EXPECT_FALSE(LoadEnemyCheckpoint(CheckpointLoadEvent(&file), true, true, enemy, body.get()));
+    EXPECT_EQ(Position(), Vector2(10, 20)) << "the wreck back in place";
+
+    EXPECT_FALSE(LoadEnemyCheckpoint(CheckpointLoadEvent(nullptr), true, true, enemy, body.get()));
+    EXPECT_TRUE(enemy->isAlive()) << "nothing read, nothing destroyed";
 }
 
 } // namespace

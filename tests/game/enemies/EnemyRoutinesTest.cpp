@@ -5,26 +5,11 @@
 #include "objects/Factory.h"
 #include "objects/TransformComponent.h"
 
-#include "../player/PlayerDriver.h"
+#include "InLevel.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// Runs `check` at frame 5 of the state.
-void InLevel(const std::string& state, const std::function<void()>& check) {
-    PlayerDriver driver;
-    bool checked = false;
-    driver.script = [&](int frame) {
-        if (frame == 5) {
-            check();
-            checked = true;
-            PlayerDriver::Quit();
-        }
-    };
-    driver.Run(state);
-    EXPECT_TRUE(checked) << state;
-}
 
 TEST(EnemyRoutinesTest, TheDynamicCollidersAreTheStoragesLiveOnes) {
     PlayerDriver driver;

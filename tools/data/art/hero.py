@@ -11,7 +11,7 @@ seven aim steps, from straight down to straight up) lies over "Player_bot" (the 
 whole cloak, which the top covers from the waist up) at the same hip."""
 import math
 
-from pixelart import Sheet, canvas, enlarge, glow_of, outline, rgba, rng, sheet_glow
+from pixelart import Sheet, canvas, enlarge, glow_of, outline, rgba, rng, sheet_glow, sheets_with_glows
 
 WIDTH, HEIGHT = 16, 32
 GROUND = 30.0  # the soles' lower edge, on the collider's foot
@@ -461,9 +461,4 @@ SHEETS = [
 
 def textures():
     """(name, picture or Sheet) of every hero texture: each sheet, its "_glow", then the arrow."""
-    out = []
-    for name, draw in SHEETS:
-        sheet = draw()
-        out.append((name, sheet))
-        out.append((name + "_glow", glow(sheet)))
-    return out + [("arrow", arrow()), ("arrow_glow", arrow_glow())]
+    return sheets_with_glows(SHEETS, glow) + [("arrow", arrow()), ("arrow_glow", arrow_glow())]

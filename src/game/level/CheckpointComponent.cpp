@@ -11,16 +11,19 @@
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/ListenerHandler.h"
 #include "game/level/CheckpointEvents.h"
+#include "game/player/ManaComponent.h"
 #include "graphics/Animation.h"
 #include "graphics/AnimationComponent.h"
 #include "graphics/GlowRenderableComponent.h"
 #include "graphics/ParticleSystemComponent.h"
 #include "objects/Entity.h"
+#include "objects/Factory.h"
 #include "objects/ObjectHierarchyComponent.h"
 #include "objects/TransformComponent.h"
 #include "physics/CollisionEvent.h"
 #include "sound/SoundComponent.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -230,7 +233,12 @@ void CheckpointComponent::OnCheckpointTaken(const CheckpointTakenEvent& event) {
     if (isSender && owner->getName() == "checkpoint")
         if (const auto sounds = GetOwnerComponent<SoundComponent>())
             sounds->Play("Take_checkpoint");
-    // The mana bar's refill joins with the mana bar.
+    if (!taken)
+        return;
+    const std::shared_ptr<Entity> bar = Factory::FindObject("ManaBar");
+    const auto mana = bar ? bar->GetComponent<ManaComponent>() : nullptr;
+    if (mana && mana->mana != mana->manaLimit)
+        mana->mana = std::min(mana->mana + mana->manaLimit, mana->manaLimit);
 }
 
 void CheckpointComponent::OnAppStateChange(const AppStateChangeEvent& event) {

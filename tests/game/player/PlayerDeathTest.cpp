@@ -7,6 +7,7 @@
 #include "game/player/PlayerDiesEvent.h"
 #include "graphics/RenderableComponent.h"
 #include "objects/Entity.h"
+#include "objects/TransformComponent.h"
 #include "physics/CollisionComponent.h"
 #include "physics/CollisionEvent.h"
 #include "physics/PhysicsComponent.h"
@@ -35,8 +36,20 @@ TEST(PlayerDeathTest, SpikesBurstTheBodyOnceAndTheFadeRestartsTheLevel) {
     bool hidden = false;
     bool colliderOff = false;
     bool physicsOff = false;
+    Vector2 burstAt;
+    Vector2 flashAt;
+    // The flash's height at each update of "Die", and the frame the burst was over.
+    std::vector<float> flashHeights;
+    int burstOver = -1;
     driver.script = [&](int frame) {
         const auto player = PlayerDriver::Player();
+        const auto control = PlayerDriver::Control();
+        if (restarted < 0 && frame > 10 && burstOver < 0) {
+            if (const auto flash = control->deathFlash.lock())
+                flashHeights.push_back(flash->GetComponent<TransformComponent>()->transform.get().scale.y);
+            if (control->deathExplosion.expired())
+                burstOver = frame;
+        }
         if (restarted < 0 && frame == 10) {
             PlayerDriver::Place(Vector2(-100.0f, PlayerDriver::kFloorY));
             // Two deadly contacts in one frame: one death.
@@ -47,6 +60,12 @@ TEST(PlayerDeathTest, SpikesBurstTheBodyOnceAndTheFadeRestartsTheLevel) {
             hidden = !player->GetComponent<RenderableComponent>()->visible.get();
             colliderOff = !player->GetComponent<CollisionComponent>()->isActive();
             physicsOff = !player->GetComponent<PhysicsComponent>()->isActive();
+            burstAt = control->deathExplosion.lock()
+                          ->GetComponent<TransformComponent>()
+                          ->transform.get()
+                          .translation;
+            flashAt =
+                control->deathFlash.lock()->GetComponent<TransformComponent>()->transform.get().translation;
         }
         if (restarted < 0 && !watch.changes.empty() && watch.changes.back() == "RESTART")
             restarted = frame;
@@ -60,10 +79,21 @@ TEST(PlayerDeathTest, SpikesBurstTheBodyOnceAndTheFadeRestartsTheLevel) {
     EXPECT_TRUE(hidden);
     EXPECT_TRUE(colliderOff);
     EXPECT_TRUE(physicsOff);
-    // Requested before frame 10's update, which enters it; the burst is over at once here (the
-    // fixture has no burst to wait for), so the fade starts.
+    EXPECT_EQ(burstAt, Vector2(-100.0f, PlayerDriver::kFloorY));
+    EXPECT_EQ(flashAt, burstAt);
+    // Requested before frame 10's update, which enters it with the death cry.
     EXPECT_EQ(driver.At(10).state, "Die");
-    EXPECT_EQ(driver.At(11).state, "WaitForFading");
+    EXPECT_TRUE(driver.At(10).Started("PlayerDie"));
+    // From 8 a side, 1.6 times an update: gone in the update it first passes 300.
+    ASSERT_EQ(flashHeights.size(), 7u);
+    for (std::size_t i = 1; i < flashHeights.size(); ++i)
+        EXPECT_FLOAT_EQ(flashHeights[i], flashHeights[i - 1] * 1.6f);
+    EXPECT_LE(flashHeights.back(), 300.0f);
+    EXPECT_GT(flashHeights.back() * 1.6f, 300.0f);
+    // The burst lasts under a second; the fade waits for it.
+    ASSERT_GT(burstOver, 10);
+    EXPECT_LT(burstOver, 10 + 60);
+    EXPECT_EQ(driver.FirstFrameIn("WaitForFading", 10), burstOver + 1);
     ASSERT_GE(restarted, 0) << "the level never restarted";
     int firstAfter = -1;
     for (std::size_t i = 1; i < driver.frames.size(); ++i)

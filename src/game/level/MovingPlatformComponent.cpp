@@ -35,15 +35,16 @@ MovingPlatformComponent::MovingPlatformComponent() : StateMachineComponent("Movi
 MovingPlatformComponent::MovingPlatformComponent(const MovingPlatformComponent& other)
     : StateMachineComponent(other), pathObject(other.pathObject), velocity(other.velocity), loop(other.loop),
       alwaysActive(other.alwaysActive), travelTime(other.travelTime), platformType(other.platformType),
-      hackyPlatform(other.hackyPlatform), objectsToStick(other.objectsToStick), cityPlatform(other.cityPlatform),
-      maxEngineAngle(other.maxEngineAngle), maxLifetimeVariation(other.maxLifetimeVariation),
-      maxCityPlatformMoveSpeed(other.maxCityPlatformMoveSpeed), childParticleSystems(other.childParticleSystems),
-      lights(other.lights), pathCurve(other.pathCurve), initialVelocity(other.initialVelocity),
-      firstNode(other.firstNode), nodeIndex(other.nodeIndex), step(other.step), loopCompleted(other.loopCompleted),
-      totalPathLength(other.totalPathLength), activeTextureName(other.activeTextureName),
-      inactiveTextureName(other.inactiveTextureName), glowTextureName(other.glowTextureName),
-      activeTexture(other.activeTexture), inactiveTexture(other.inactiveTexture), riders(other.riders),
-      jets(other.jets) {
+      hackyPlatform(other.hackyPlatform), objectsToStick(other.objectsToStick),
+      cityPlatform(other.cityPlatform), maxEngineAngle(other.maxEngineAngle),
+      maxLifetimeVariation(other.maxLifetimeVariation),
+      maxCityPlatformMoveSpeed(other.maxCityPlatformMoveSpeed),
+      childParticleSystems(other.childParticleSystems), lights(other.lights), pathCurve(other.pathCurve),
+      initialVelocity(other.initialVelocity), firstNode(other.firstNode), nodeIndex(other.nodeIndex),
+      step(other.step), loopCompleted(other.loopCompleted), totalPathLength(other.totalPathLength),
+      activeTextureName(other.activeTextureName), inactiveTextureName(other.inactiveTextureName),
+      glowTextureName(other.glowTextureName), activeTexture(other.activeTexture),
+      inactiveTexture(other.inactiveTexture), riders(other.riders), jets(other.jets) {
     // The copy drives its own transform once initialised.
     pathCurve.setTarget(nullptr);
 }
@@ -102,9 +103,10 @@ void MovingPlatformComponent::Initialize() {
         this, &MovingPlatformComponent::OnCollisionEnded);
     listener.Subscribe<MovingPlatformComponent, const ManaExplosionEvent>(
         this, &MovingPlatformComponent::OnManaExplosion);
-    AddState(this, "Cycle", &MovingPlatformComponent::CycleEnter, &MovingPlatformComponent::CycleUpdate, nullptr);
-    AddState(this, "Inactive", &MovingPlatformComponent::InactiveEnter, &MovingPlatformComponent::InactiveUpdate,
+    AddState(this, "Cycle", &MovingPlatformComponent::CycleEnter, &MovingPlatformComponent::CycleUpdate,
              nullptr);
+    AddState(this, "Inactive", &MovingPlatformComponent::InactiveEnter,
+             &MovingPlatformComponent::InactiveUpdate, nullptr);
     AddState(this, "Initialize", &MovingPlatformComponent::InitializeEnter, nullptr, nullptr);
     AddState(this, "Idle", &MovingPlatformComponent::IdleEnter, nullptr, nullptr);
     SetInitialState("Initialize");
@@ -295,7 +297,8 @@ bool MovingPlatformComponent::NextSegment(PathComponent& path) {
         float speed = 0.0f;
         const auto hierarchy = path.GetOwnerComponent<ObjectHierarchyComponent>();
         if (hierarchy && static_cast<std::size_t>(i) < hierarchy->children.size())
-            if (const auto node = hierarchy->children[static_cast<std::size_t>(i)]->GetComponent<PathNodeComponent>())
+            if (const auto node =
+                    hierarchy->children[static_cast<std::size_t>(i)]->GetComponent<PathNodeComponent>())
                 speed = node->data.get();
         velocity.get() = math::IsNearZero(speed) ? initialVelocity : speed;
         duration = length / velocity.get();

@@ -171,7 +171,8 @@ TEST(MovingPlatformTest, WhatRidesAndWhatIsLeftBehind) {
         if (frame == 21)
             stateAfterArrow = StateOf(platform);
         if (frame > 30 && frame < 60)
-            ridersSeen = std::min(ridersSeen, platform->GetComponent<MovingPlatformComponent>()->getRiders().size());
+            ridersSeen =
+                std::min(ridersSeen, platform->GetComponent<MovingPlatformComponent>()->getRiders().size());
         if (frame == 60) {
             crateLater = At(crate);
             enemyLater = At(enemy);

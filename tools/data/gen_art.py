@@ -10,7 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import ambient_life, backgrounds, effects, enemies, hero, hud, level_objects, loading, menus, props, sandbox, tiles, traffic  # noqa: E402
+from art import ambient_life, backgrounds, effects, enemies, hero, hud, level_objects, loading, menus, platforms, props, sandbox, tiles, traffic  # noqa: E402
 from pixelart import Texture, write_texture_table  # noqa: E402
 
 
@@ -88,7 +88,8 @@ def main_table():
         Texture("sound_bar_" + part, "hud", hud.sound_bar(part)) for part in ("back", "fill", "front")
     ] + [Texture(name, "menus", picture) for name, picture in menus.textures()] + [
         Texture(name, "hud" if name.startswith("life_bar") else "enemies", drawn)
-        for name, drawn in enemies.textures()]
+        for name, drawn in enemies.textures()
+    ] + [Texture(name, "level", picture) for name, picture in platforms.textures()]
 
 
 def sandbox_table():

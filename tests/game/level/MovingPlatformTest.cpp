@@ -105,7 +105,7 @@ TEST(MovingPlatformTest, ABlastCarriesTheHeroToTheEndAndBackThenItRests) {
         if (frame == 330)
             PlayerDriver::Quit();
     };
-    driver.Run("Level7");
+    driver.Run("Level8");
 
     EXPECT_EQ(seen[40].state, "Inactive");
     EXPECT_EQ(seen[40].platform, kNode0);
@@ -180,7 +180,7 @@ TEST(MovingPlatformTest, WhatRidesAndWhatIsLeftBehind) {
             PlayerDriver::Quit();
         }
     };
-    driver.Run("Level7");
+    driver.Run("Level8");
 
     EXPECT_EQ(stateAfterArrow, "Cycle");
     const float moved = platformLater.x - platformAtWake.x;
@@ -212,7 +212,7 @@ TEST(MovingPlatformTest, ATimedLoopNeverRestsAndAOneNodePathStaysIdle) {
             PlayerDriver::Quit();
         }
     };
-    driver.Run("Level7");
+    driver.Run("Level8");
 
     EXPECT_FLOAT_EQ(smallWidth, 0.78f);
     // Each side is 100 of 400 over 4 s: a second (and the frame that starts the next side),

@@ -34,7 +34,6 @@ struct MissingArchetype {
 };
 
 const MissingArchetype kMissingArchetypes[] = {
-    {"ArrowSelectionMenu", "made by the level initializer at every level start; comes with the bow"},
     {"Menu_pause", "made at every level start; comes with the menus"},
 };
 

@@ -10,7 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import ambient_life, backgrounds, effects, hero, hud, level_objects, loading, menus, props, sandbox, tiles, traffic  # noqa: E402
+from art import ambient_life, arrow_menu, backgrounds, effects, hero, hud, level_objects, loading, menus, props, sandbox, tiles, traffic  # noqa: E402
 from pixelart import Texture, write_texture_table  # noqa: E402
 
 
@@ -86,7 +86,8 @@ def main_table():
         for kind in ("1", "2") for sheet in ("Down", "Up", "Flow")
     ] + [Texture(name, "hero", drawn) for name, drawn in hero.textures()] + body_textures() + [
         Texture("sound_bar_" + part, "hud", hud.sound_bar(part)) for part in ("back", "fill", "front")
-    ] + [Texture(name, "menus", picture) for name, picture in menus.textures()]
+    ] + [Texture(name, "menus", picture) for name, picture in menus.textures()
+         ] + [Texture(name, "hud", drawn) for name, drawn in arrow_menu.textures()]
 
 
 def sandbox_table():
@@ -118,6 +119,11 @@ def loading_table():
     ]
 
 
+# Animations that keep each sprite's own picture: every "<arrow>_icon_menu" has the same grid.
+MAIN_ANIMATIONS = [
+    {"name": "arrow_menu_highlight", "rows": 1, "cols": 2, "frames": 2, "time_array": [0.1], "texturemap": ""},
+]
+
 TABLES = [
     ("load/textures.json", False, main_table),
     ("load/textures_sandbox.json", True, sandbox_table),
@@ -128,7 +134,8 @@ TABLES = [
 
 def main():
     for relative_path, unload_all, manifest in TABLES:
-        path = write_texture_table(relative_path, unload_all, manifest())
+        extra = MAIN_ANIMATIONS if manifest is main_table else []
+        path = write_texture_table(relative_path, unload_all, manifest(), extra)
         print("wrote", os.path.relpath(path))
 
 

@@ -36,6 +36,7 @@
 #include "game/ambient/MenuMovingShipsComponent.h"
 #include "game/ambient/ScreenInsectsSystemComponent.h"
 #include "game/player/ArrowLogicComponent.h"
+#include "game/player/ArrowSelectionMenu.h"
 #include "game/player/ManaComponent.h"
 #include "game/level/MovingPlatformComponent.h"
 #include "graphics/LightSpriteLayer.h"
@@ -124,6 +125,7 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<CheckpointComponent>("CheckpointComponent");
     RegisterCreator<ArrowLogicComponent>("ArrowLogicComponent");
     RegisterCreator<ManaComponent>("ManaComponent");
+    RegisterCreator<ArrowSelectionMenu>("ArrowSelectionMenu");
     RegisterCreator<MovingPlatformComponent>("MovingPlatformComponent");
     RegisterCreator<ControlTowerComponent>("ControlTowerComponent");
     RegisterCreator<TransporterComponent>("TransporterComponent");

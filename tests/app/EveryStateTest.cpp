@@ -34,7 +34,6 @@ struct MissingArchetype {
 };
 
 const MissingArchetype kMissingArchetypes[] = {
-    {"ArrowSelectionMenu", "made by the level initializer at every level start; comes with the bow"},
     {"Menu_pause", "made at every level start; comes with the menus"},
 };
 
@@ -47,6 +46,8 @@ std::vector<AllowedWarning> AllowedWarnings() {
              "checkpoint_saved.json\"",
          "the music of \"Level2\" asks the checkpoint file, which a fresh save folder lacks until "
          "checkpoints write it at each change of state"},
+        {"WARNING ArrowSelectionMenu::Initialize: no object \"red_davide\".",
+         "the level initializer makes the arrow menu in every level, and levels 2 to 6 have no hero yet"},
     };
     // The first load binds every archetype, the loading screen's too, before that screen has
     // loaded its own table; it binds them again itself when it is made.

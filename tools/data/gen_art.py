@@ -10,7 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import ambient_life, backgrounds, effects, enemies, hero, hud, level_objects, loading, menus, platforms, props, sandbox, tiles, traffic  # noqa: E402
+from art import ambient_life, arrow_menu, backgrounds, effects, enemies, hero, hud, level_objects, loading, menus, platforms, props, sandbox, tiles, traffic  # noqa: E402
 from pixelart import Texture, write_texture_table  # noqa: E402
 
 
@@ -89,7 +89,8 @@ def main_table():
     ] + [Texture(name, "menus", picture) for name, picture in menus.textures()] + [
         Texture(name, "hud" if name.startswith("life_bar") else "enemies", drawn)
         for name, drawn in enemies.textures()
-    ] + [Texture(name, "level", picture) for name, picture in platforms.textures()]
+    ] + [Texture(name, "level", picture) for name, picture in platforms.textures()
+         ] + [Texture(name, "hud", drawn) for name, drawn in arrow_menu.textures()]
 
 
 def sandbox_table():
@@ -121,6 +122,11 @@ def loading_table():
     ]
 
 
+# Animations that keep each sprite's own picture: every "<arrow>_icon_menu" has the same grid.
+MAIN_ANIMATIONS = [
+    {"name": "arrow_menu_highlight", "rows": 1, "cols": 2, "frames": 2, "time_array": [0.1], "texturemap": ""},
+]
+
 TABLES = [
     ("load/textures.json", False, main_table),
     ("load/textures_sandbox.json", True, sandbox_table),
@@ -131,7 +137,8 @@ TABLES = [
 
 def main():
     for relative_path, unload_all, manifest in TABLES:
-        path = write_texture_table(relative_path, unload_all, manifest())
+        extra = MAIN_ANIMATIONS if manifest is main_table else []
+        path = write_texture_table(relative_path, unload_all, manifest(), extra)
         print("wrote", os.path.relpath(path))
 
 

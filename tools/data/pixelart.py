@@ -256,9 +256,9 @@ class Texture:
         return "textures/%s/%s.png" % (self.group, self.name)
 
 
-def write_texture_table(relative_path, unload_all, textures):
+def write_texture_table(relative_path, unload_all, textures, extra_animations=()):
     """Saves every texture's PNG and writes its table: [name, path] pairs in manifest order and
-    one animation record, named like its sheet, per sheet."""
+    one animation record, named like its sheet, per sheet, then the extra animation records."""
     pairs, animations = [], []
     for texture in textures:
         save_png(texture.image, texture.relative_path)
@@ -267,5 +267,6 @@ def write_texture_table(relative_path, unload_all, textures):
         if sheet:
             animations.append({"name": texture.name, "rows": sheet.rows, "cols": sheet.cols,
                                "frames": sheet.frames, "time_array": sheet.times, "texturemap": texture.name})
+    animations.extend(extra_animations)
     table = {"UnloadAll": unload_all, "Textures": {"Texture": pairs}, "Animations": {"Animation": animations}}
     return write_json(relative_path, table)

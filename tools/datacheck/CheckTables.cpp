@@ -71,6 +71,9 @@ void CheckAnimation(DataSet& data, const std::string& file, const Json::Value& a
     if (!times.isArray() || (times.size() != 1 && times.size() != frames))
         data.Fail(file, Member(key, "time_array"), "needs one time for all frames or one per frame");
     const std::string texture = animation["texturemap"].asString();
+    // An empty sheet keeps each sprite's own texture.
+    if (texture.empty())
+        return;
     const auto found = paths.find(texture);
     if (found == paths.end()) {
         data.Fail(file, Member(key, "texturemap"),

@@ -11,6 +11,7 @@
 #include "game/ui/MouseComponent.h"
 #include "game/ui/ButtonComponent.h"
 #include "game/ui/SoundBarLogicComponent.h"
+#include "game/ui/QuellonIntroComponent.h"
 #include "game/ui/PauseGameComponent.h"
 #include "game/ambient/BackgroundComponent.h"
 #include "game/ambient/CameraParalaxComponent.h"
@@ -129,4 +130,5 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<TrainComponent>("TrainComponent");
     RegisterCreator<TortureMachineComponent>("TortureMachineComponent");
     RegisterCreator<LoadingScreenComponent>("LoadingScreenComponent");
+    RegisterCreator<QuellonIntroComponent>("QuellonIntroComponent");
 }

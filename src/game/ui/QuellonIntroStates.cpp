@@ -49,8 +49,12 @@ void QuellonIntroComponent::TarveshEnter() {
     GraphicsSystem* graphics = Engine::find<GraphicsSystem>();
     if (const auto forest = graphics ? graphics->getSpriteLayer("ForestLayer") : nullptr)
         forest->clear_color = Color(0, 0, 0, 255);
+    else
+        Warn("there is no sprite layer \"ForestLayer\".");
     if (const auto renderable = GetOwnerComponent<RenderableComponent>())
         renderable->setVisible(false);
+    else
+        Warn("the logo has no RenderableComponent.");
 }
 
 void QuellonIntroComponent::TarveshUpdate() {
@@ -125,6 +129,8 @@ void QuellonIntroComponent::ArrowHitEnter() {
     const auto renderable = GetOwnerComponent<RenderableComponent>();
     if (const auto camera = renderable ? renderable->getCamera() : nullptr)
         saved_camera_position = camera->getTransform().translation;
+    else
+        Warn("the logo has no camera to shake.");
     PlaySound("hit_dirt");
 }
 

@@ -60,11 +60,10 @@ std::vector<AllowedWarning> AllowedWarnings() {
     // state, binds the sheet's animation too.
     for (const auto& [kind, name] : {std::pair{"Texture", "tileset"}, std::pair{"Texture", "tile_fill"},
                                      std::pair{"Animation", "tileset"}})
-        allowed.push_back(
-            {std::string("WARNING ResourceManager::getResource<class ") + kind + ">: Trying to get \"" + name +
-                 "\" and does not exist, returning nullptr.",
-             "the \"TileMap\" archetype's sheet and fill are in the sandbox's table only "
-             "until the levels get their tilesets"});
+        allowed.push_back({std::string("WARNING ResourceManager::getResource<class ") + kind +
+                               ">: Trying to get \"" + name + "\" and does not exist, returning nullptr.",
+                           "the \"TileMap\" archetype's sheet and fill are in the sandbox's table only "
+                           "until the levels get their tilesets"});
     for (const MissingArchetype& missing : kMissingArchetypes) {
         const std::string name = missing.name;
         allowed.push_back(

@@ -96,8 +96,8 @@ void RunShippedGame(const std::function<void(const std::string&, const LogicUpda
     Json::Value settings;
     std::ifstream("data/load/Application.json") >> settings;
     settings["initial_state"] = kSandbox;
-    const std::filesystem::path copy = std::filesystem::temp_directory_path() /
-                                       ("sandbox_first_" + std::to_string(getpid()) + ".json");
+    const std::filesystem::path copy =
+        std::filesystem::temp_directory_path() / ("sandbox_first_" + std::to_string(getpid()) + ".json");
     std::ofstream(copy) << settings;
     FakeClock clock;
     clock.AdvanceOnEveryReading(4000);

@@ -5,6 +5,7 @@
 #include "foundation/JsonUtils.h"
 #include "foundation/Log.h"
 #include "foundation/events/ListenerHandler.h"
+#include "game/ui/Relayer.h"
 #include "graphics/FadingComponent.h"
 #include "graphics/GlowRenderableComponent.h"
 #include "graphics/GraphicsSystem.h"
@@ -58,8 +59,8 @@ void QuellonIntroComponent::WriteEditable(Json::Value& object) const {
 void QuellonIntroComponent::Initialize() {
     if (is_main_menu.get()) {
         AddState(this, "MoveArrow", nullptr, &QuellonIntroComponent::MoveArrowUpdate, nullptr);
-        AddState(this, "ArrowHit", &QuellonIntroComponent::ArrowHitEnter, &QuellonIntroComponent::ArrowHitUpdate,
-                 nullptr);
+        AddState(this, "ArrowHit", &QuellonIntroComponent::ArrowHitEnter,
+                 &QuellonIntroComponent::ArrowHitUpdate, nullptr);
         AddState(this, "Idle", nullptr, nullptr, nullptr);
         SetInitialState("MoveArrow");
     } else {
@@ -87,9 +88,10 @@ void QuellonIntroComponent::InitializeIntro() {
     Factory::CreateArchetype("BGSound", true);
     tarvesh = CreateSprite("Logo_Tarvesh", "FrontProp", tarvesh_logo_scale, 100, Vector2(-35.0f, 0.0f), true);
     yondrel = CreateSprite("Yondrel_LOGO", "FrontProp", yondrel_scale, 99, Vector2(), false);
-    allHandmade = CreateSprite("All_Handmade_from_scratch", "FrontProp", all_handmade_scale, 90, all_handmade_pos,
-                               false);
-    prompt = CreateSprite("PressSpace_UnHighlighted", "FrontProp", press_start_scale, 89, press_start_pos, false);
+    allHandmade = CreateSprite("All_Handmade_from_scratch", "FrontProp", all_handmade_scale, 90,
+                               all_handmade_pos, false);
+    prompt =
+        CreateSprite("PressSpace_UnHighlighted", "FrontProp", press_start_scale, 89, press_start_pos, false);
 
     // Both wait hidden and still for the third logo.
     for (const char* name : {"AllHandmadeParticles", "menu_smoke_particles"}) {
@@ -117,7 +119,8 @@ void QuellonIntroComponent::InitializeIntro() {
     if (const auto transform = smoke ? smoke->GetComponent<TransformComponent>() : nullptr)
         transform->transform.get().translation = quellon_particles_pos;
 
-    for (const std::weak_ptr<Entity>& logo : {std::weak_ptr<Entity>(getOwner()), tarvesh, yondrel, allHandmade})
+    for (const std::weak_ptr<Entity>& logo :
+         {std::weak_ptr<Entity>(getOwner()), tarvesh, yondrel, allHandmade})
         Relayer(logo.lock());
     if (const auto glow = GetOwnerComponent<GlowRenderableComponent>()) {
         glow->render_glow = false;
@@ -164,9 +167,10 @@ void QuellonIntroComponent::InitializeArrow() {
         arrowTransform->transform.get().translation = start;
 }
 
-std::shared_ptr<Entity> QuellonIntroComponent::CreateSprite(const std::string& texture, const std::string& layer,
-                                                            const Vector2& scale, int zOrder,
-                                                            const Vector2& position, bool visible) {
+std::shared_ptr<Entity> QuellonIntroComponent::CreateSprite(const std::string& texture,
+                                                            const std::string& layer, const Vector2& scale,
+                                                            int zOrder, const Vector2& position,
+                                                            bool visible) {
     const std::shared_ptr<Entity> sprite = Factory::CreateArchetype("Sprite", true);
     if (!sprite)
         return nullptr;
@@ -186,15 +190,7 @@ std::shared_ptr<Entity> QuellonIntroComponent::CreateSprite(const std::string& t
 }
 
 void QuellonIntroComponent::Relayer(const std::shared_ptr<Entity>& entity) {
-    if (!entity)
-        return;
-    entity->ReloadResources();
-    const auto renderable = entity->GetComponent<RenderableComponent>();
-    if (!renderable)
-        return;
-    const std::shared_ptr<SpriteLayer> layer = renderable->getSpriteLayer();
-    renderable->SetSpriteLayer(std::shared_ptr<SpriteLayer>());
-    renderable->SetSpriteLayer(layer);
+    ReloadAndRelayer(entity);
 }
 
 std::shared_ptr<FadingComponent> QuellonIntroComponent::GetFadingComponent() const {

@@ -187,8 +187,9 @@ TEST(QuellonIntroTest, LogosStrikeAndPromptThenSpaceLeavesForTheMainMenu) {
         if (order.empty() || order.back() != frame.state)
             order.push_back(frame.state);
     const std::vector<std::string> expected = {
-        "Tarvesh",     "TarveshToYondrel",     "Yondrel",   "YondrelToAllHandmade", "AllHandmade",
-        "AllHandmadeToQuellon", "MoveArrow", "ArrowHit", "WaitForUserInput", "GoToMainMenu"};
+        "Tarvesh",          "TarveshToYondrel",     "Yondrel",   "YondrelToAllHandmade",
+        "AllHandmade",      "AllHandmadeToQuellon", "MoveArrow", "ArrowHit",
+        "WaitForUserInput", "GoToMainMenu"};
     EXPECT_EQ(order, expected);
     // Each logo: the fade-in, its show time of 1.5 s, then the fade-out.
     for (const char* logo : {"Tarvesh", "Yondrel", "AllHandmade"})

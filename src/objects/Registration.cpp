@@ -12,6 +12,7 @@
 #include "game/ui/MouseComponent.h"
 #include "game/ui/ButtonComponent.h"
 #include "game/ui/SoundBarLogicComponent.h"
+#include "game/ui/QuellonIntroComponent.h"
 #include "game/ui/PauseGameComponent.h"
 #include "game/ambient/BackgroundComponent.h"
 #include "game/ambient/CameraParalaxComponent.h"
@@ -133,4 +134,5 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<TortureMachineComponent>("TortureMachineComponent");
     RegisterCreator<LoadingScreenComponent>("LoadingScreenComponent");
     RegisterCreator<EnemyViewRenderableComponent>("EnemyViewRenderableComponent");
+    RegisterCreator<QuellonIntroComponent>("QuellonIntroComponent");
 }

@@ -57,13 +57,14 @@ std::vector<AllowedWarning> AllowedWarnings() {
         allowed.push_back({std::string("WARNING ResourceManager::getResource<class ") + kind +
                                ">: Trying to get \"" + name + "\" and does not exist, returning nullptr.",
                            "the loading screen's own textures, bound once before its table is loaded"});
-    // Bound in every state, drawn only in the sandbox so far.
-    for (const char* texture : {"tileset", "tile_fill"})
-        allowed.push_back(
-            {std::string("WARNING ResourceManager::getResource<class Texture>: Trying to get \"") + texture +
-                 "\" and does not exist, returning nullptr.",
-             "the \"TileMap\" archetype's sheet and fill are in the sandbox's table only "
-             "until the levels get their tilesets"});
+    // Bound in every state, drawn only in the sandbox and the levels so far; the intro, the first
+    // state, binds the sheet's animation too.
+    for (const auto& [kind, name] : {std::pair{"Texture", "tileset"}, std::pair{"Texture", "tile_fill"},
+                                     std::pair{"Animation", "tileset"}})
+        allowed.push_back({std::string("WARNING ResourceManager::getResource<class ") + kind +
+                               ">: Trying to get \"" + name + "\" and does not exist, returning nullptr.",
+                           "the \"TileMap\" archetype's sheet and fill are in the sandbox's table only "
+                           "until the levels get their tilesets"});
     for (const MissingArchetype& missing : kMissingArchetypes) {
         const std::string name = missing.name;
         allowed.push_back(

@@ -24,7 +24,12 @@
 
 #include <gtest/gtest.h>
 
+#include <json/json.h>
+#include <unistd.h>
+
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -84,15 +89,23 @@ std::shared_ptr<SpriteTextComponent> FpsText() {
     return text ? text->GetComponent<SpriteTextComponent>() : nullptr;
 }
 
-// The game on the bundled data in steady frames of about 1/60 s; `onFrame` plays the game's code.
+// The game on the bundled data, started in the sandbox (the shipped game opens on the intro), in
+// steady frames of about 1/60 s; `onFrame` plays the game's code.
 void RunShippedGame(const std::function<void(const std::string&, const LogicUpdateEvent&)>& onFrame) {
     WorkingFolder folder(QUELLON_SOURCE_DIR);
+    Json::Value settings;
+    std::ifstream("data/load/Application.json") >> settings;
+    settings["initial_state"] = kSandbox;
+    const std::filesystem::path copy =
+        std::filesystem::temp_directory_path() / ("sandbox_first_" + std::to_string(getpid()) + ".json");
+    std::ofstream(copy) << settings;
     FakeClock clock;
     clock.AdvanceOnEveryReading(4000);
     Director director;
     director.collectLog = false;
     director.onFrame = onFrame;
-    EXPECT_EQ(RunGame("data\\load\\Application.json"), 0);
+    EXPECT_EQ(RunGame(copy.string()), 0);
+    std::filesystem::remove(copy);
 }
 
 TEST(SandboxRenderingTest, TheTorchPlaysInTheFirstStateAndTheTextShows) {

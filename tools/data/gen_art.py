@@ -10,7 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import ambient_life, arrow_menu, backgrounds, effects, enemies, hero, hud, level_objects, loading, menus, platforms, props, sandbox, tiles, traffic  # noqa: E402
+from art import ambient_life, arrow_menu, backgrounds, effects, enemies, hero, hud, intro, level_objects, loading, menus, platforms, props, sandbox, tiles, traffic  # noqa: E402
 from pixelart import Texture, write_texture_table  # noqa: E402
 
 
@@ -77,6 +77,9 @@ def main_table():
         Texture("torture_machine", "level", traffic.torture_machine()),
         Texture("energy_bar_back", "hud", traffic.energy_bar_back()),
         Texture("energy_bar_fill", "hud", traffic.energy_bar_fill()),
+        # The game's logo: struck in the intro, shown again on the main menu.
+        Texture("quellon_logo", "intro", intro.quellon_logo()),
+        Texture("quellon_logo_glow", "intro", intro.quellon_logo_glow()),
     ] + [Texture(name, "level", traffic.ship_transport(w, h)) for name, w, h in traffic.SHIPS
          ] + [Texture(name + "_glow", "level", traffic.ship_transport_glow(w, h)) for name, w, h in traffic.SHIPS
          ] + [Texture("map_level%d_%s" % (level, state), "level", level_objects.map_sign(level, state == "on"))
@@ -127,11 +130,27 @@ MAIN_ANIMATIONS = [
     {"name": "arrow_menu_highlight", "rows": 1, "cols": 2, "frames": 2, "time_array": [0.1], "texturemap": ""},
 ]
 
+
+def intro_table():
+    """The intro's logos, prompts and arrow ("Level15")."""
+    return [
+        Texture("Logo_Tarvesh", "intro", intro.tarvesh()),
+        Texture("Yondrel_LOGO", "intro", intro.yondrel()),
+        Texture("All_Handmade_from_scratch", "intro", intro.all_handmade()),
+        Texture("PressSpace_UnHighlighted", "intro", intro.prompt("Space", False)),
+        Texture("PressSpace_Highlighted", "intro", intro.prompt("Space", True)),
+        Texture("PressStart_UnHighlighted", "intro", intro.prompt("Start", False)),
+        Texture("PressStart_Highlighted", "intro", intro.prompt("Start", True)),
+        Texture("quellon_intro_arrow", "intro", intro.arrow()),
+    ]
+
+
 TABLES = [
     ("load/textures.json", False, main_table),
     ("load/textures_sandbox.json", True, sandbox_table),
     ("load/textures_level1.json", True, level1_table),
     ("load/textures_loading.json", False, loading_table),
+    ("load/textures_intro.json", True, intro_table),
 ]
 
 

@@ -5,6 +5,7 @@
 #include "foundation/JsonUtils.h"
 #include "game/ui/FadingObject.h"
 #include "game/ui/MouseComponent.h"
+#include "game/ui/Relayer.h"
 #include "graphics/FadingComponent.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/RenderableComponent.h"
@@ -35,15 +36,7 @@ void LoadingScreenComponent::Initialize() {
 }
 
 void LoadingScreenComponent::Relayer(const std::shared_ptr<Entity>& entity) {
-    if (!entity)
-        return;
-    entity->ReloadResources();
-    const auto renderable = entity->GetComponent<RenderableComponent>();
-    if (!renderable)
-        return;
-    const std::shared_ptr<SpriteLayer> layer = renderable->getSpriteLayer();
-    renderable->SetSpriteLayer(std::shared_ptr<SpriteLayer>());
-    renderable->SetSpriteLayer(layer);
+    ReloadAndRelayer(entity);
 }
 
 std::shared_ptr<FadingComponent> LoadingScreenComponent::GetFade() const {

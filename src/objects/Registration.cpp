@@ -35,6 +35,9 @@
 #include "game/ambient/MenuMovingShipsComponent.h"
 #include "game/ambient/ScreenInsectsSystemComponent.h"
 #include "game/player/ArrowLogicComponent.h"
+#include "game/player/DashArrowComponent.h"
+#include "game/player/ExplosiveArrowComponent.h"
+#include "game/player/ManaArrowComponent.h"
 #include "game/player/ManaComponent.h"
 #include "game/level/MovingPlatformComponent.h"
 #include "graphics/LightSpriteLayer.h"
@@ -129,4 +132,7 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<TrainComponent>("TrainComponent");
     RegisterCreator<TortureMachineComponent>("TortureMachineComponent");
     RegisterCreator<LoadingScreenComponent>("LoadingScreenComponent");
+    RegisterCreator<ExplosiveArrowComponent>("ExplosiveArrowComponent");
+    RegisterCreator<ManaArrowComponent>("ManaArrowComponent");
+    RegisterCreator<DashArrowComponent>("DashArrowComponent");
 }

@@ -1,14 +1,19 @@
 // The dash end to end: a click without aiming sends the hidden hero 300 units towards the cursor
 // in 0.2 s on its dash arrow; walls and solid bodies stop it; afterwards the hero is free again.
 #include "app/Input.h"
+#include "foundation/events/ListenerHandler.h"
+#include "game/level/MovingPlatformComponent.h"
 #include "game/player/DashArrowComponent.h"
 #include "game/player/ManaComponent.h"
 #include "game/player/PlayerControlComponent.h"
+#include "game/player/PlayerDiesEvent.h"
 #include "graphics/Camera.h"
 #include "graphics/RenderableComponent.h"
 #include "objects/Entity.h"
 #include "objects/Factory.h"
 #include "objects/TransformComponent.h"
+#include "physics/CollisionComponent.h"
+#include "physics/CollisionEvent.h"
 #include "platform/Window.h"
 #include "platform/WindowMessage.h"
 
@@ -152,6 +157,83 @@ TEST(PlayerDashTest, ADashShotWithoutManaLeavesTheHeroWhereItIs) {
         EXPECT_NEAR(driver.At(f).position.y, PlayerDriver::kFloorY, 1.0f) << f;
     EXPECT_TRUE(dash.visibleAfter);
     EXPECT_EQ(dash.selectedAfter, "arrow");
+}
+
+} // namespace
+
+namespace {
+
+struct DeathCount : kesh::ListenerHandler {
+    DeathCount() { Subscribe<DeathCount, const PlayerDiesEvent>(this, &DeathCount::OnDies); }
+    void OnDies(const PlayerDiesEvent&) { ++deaths; }
+    int deaths = 0;
+};
+
+TEST(PlayerDashTest, WhatADashArrowTouchesDecidesWhetherTheDashEnds) {
+    struct Case {
+        const char* what;
+        const char* other; // nullptr: the tile map
+        bool ghost;
+        bool hacky;
+        int kind;
+        bool ends;
+        bool kills;
+    };
+    const std::vector<Case> cases = {
+        {"a wall cell", nullptr, false, false, 1, true, false},
+        {"a deadly cell", nullptr, false, false, 2, true, true},
+        {"a solid body", "crate", false, false, 1, true, false},
+        {"a plain moving platform", "moving_platform", false, false, 1, true, false},
+        {"a dummy enemy", "enemy_dummy", false, false, 1, false, false},
+        {"a hacky platform", "moving_platform", false, true, 1, false, false},
+        {"a ghost", "mist", true, false, 1, false, false},
+        {"the hero", "red_davide", false, false, 1, false, false},
+    };
+    PlayerDriver driver;
+    DeathCount deaths;
+    driver.script = [&](int frame) {
+        if (frame != 5) {
+            if (frame == 8)
+                PlayerDriver::Quit();
+            return;
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            deaths.deaths = 0;
+            PlayerDriver::Control()->alive = true;
+            const auto arrow = Factory::CreateArchetypeAt("dash_arrow", Vector2(300.0f, 0.0f));
+            const auto dash = arrow->GetComponent<DashArrowComponent>();
+            dash->shooter = PlayerDriver::Player();
+            PlayerDriver::Control()->travelArrow = arrow;
+            dash->Activate();
+            const bool hero = c.other && std::string(c.other) == "red_davide";
+            std::shared_ptr<Entity> other;
+            if (c.other && !hero) {
+                other =
+                    Factory::CreateArchetypeAt(c.hacky ? "hacky_platform" : "Wall", Vector2(0.0f, 2000.0f));
+                other->setName(c.other);
+                if (const auto collider = other->GetComponent<CollisionComponent>())
+                    collider->ghost.value = c.ghost;
+                if (const auto platform = other->GetComponent<MovingPlatformComponent>())
+                    platform->hackyPlatform.value = c.hacky;
+            }
+            CollisionStartedEvent contact;
+            contact.other = hero ? PlayerDriver::Player() : other;
+            contact.contactKind = c.kind;
+            EXPECT_FALSE(dash->OnCollisionStarted(contact));
+            EXPECT_EQ(dash->stuck, c.ends);
+            EXPECT_EQ(arrow->GetComponent<CollisionComponent>()->isActive(), !c.ends);
+            // A body ends the dash at once; a cell leaves the placing to the next update.
+            const bool letGo = c.ends && c.other != nullptr;
+            EXPECT_EQ(dash->shooter.expired(), letGo);
+            EXPECT_EQ(PlayerDriver::Control()->travelArrow.expired(), letGo);
+            EXPECT_EQ(deaths.deaths, c.kills ? 1 : 0);
+            arrow->Destroy();
+            if (other)
+                other->Destroy();
+        }
+    };
+    driver.Run();
 }
 
 } // namespace

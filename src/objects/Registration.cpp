@@ -38,6 +38,9 @@
 #include "game/ambient/ScreenInsectsSystemComponent.h"
 #include "game/player/ArrowLogicComponent.h"
 #include "game/player/ArrowSelectionMenu.h"
+#include "game/player/DashArrowComponent.h"
+#include "game/player/ExplosiveArrowComponent.h"
+#include "game/player/ManaArrowComponent.h"
 #include "game/player/ManaComponent.h"
 #include "game/level/MovingPlatformComponent.h"
 #include "graphics/LightSpriteLayer.h"
@@ -135,4 +138,7 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<LoadingScreenComponent>("LoadingScreenComponent");
     RegisterCreator<EnemyViewRenderableComponent>("EnemyViewRenderableComponent");
     RegisterCreator<QuellonIntroComponent>("QuellonIntroComponent");
+    RegisterCreator<ExplosiveArrowComponent>("ExplosiveArrowComponent");
+    RegisterCreator<ManaArrowComponent>("ManaArrowComponent");
+    RegisterCreator<DashArrowComponent>("DashArrowComponent");
 }

@@ -1,16 +1,17 @@
 #pragma once
-// Blasts of the explosive and the mana arrow, broadcast to whatever reacts to them.
+// Blasts, broadcast to whatever reacts to them: enemies to the explosive arrow's, switches and
+// platforms to the mana arrow's. Receivers test their own position against the circle.
 #include "foundation/Vector2.h"
 #include "foundation/events/Event.h"
 
 class ExplosionEvent : public kesh::Event {
 public:
-    ExplosionEvent() = default;
-    ExplosionEvent(float radius, float squaredRadius, const Vector2& position)
-        : radius(radius), squaredRadius(squaredRadius), position(position) {}
+    ExplosionEvent(float radius, const Vector2& position)
+        : radius(radius), radiusSquared(radius * radius), position(position) {}
 
     float radius = 0.0f;
-    float squaredRadius = 0.0f;
+    float radiusSquared = 0.0f;
+    // The blast's centre, in the world.
     Vector2 position;
 };
 
@@ -19,7 +20,6 @@ public:
     using ExplosionEvent::ExplosionEvent;
 };
 
-// Wakes switches and moving platforms.
 class ManaExplosionEvent : public ExplosionEvent {
 public:
     using ExplosionEvent::ExplosionEvent;

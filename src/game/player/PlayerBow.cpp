@@ -1,6 +1,6 @@
 // The bow: the aim and shot states, the aim angle and force from mouse or pad, the poses by
-// angle, the mana test and the shot itself. The dash and the possession of stuck arrows come
-// later: their operations leave everything as it is.
+// angle, the mana test and the shot itself. The possession of stuck arrows comes later: its
+// operations leave everything as it is.
 #include "app/ControlType.h"
 #include "app/Input.h"
 #include "game/player/ArrowLogicComponent.h"
@@ -122,8 +122,11 @@ void PlayerControlComponent::AimExit() {
 void PlayerControlComponent::ShootEnter() {
     releaseCooldown.Reset();
     if (selectedArrow == "dash_arrow" || dashRequested) {
+        // Chosen in the menu rather than asked for by the dash key: the choice stays after it.
+        if (!dashRequested)
+            arrowBeforeDash = selectedArrow;
         dashRequested = false;
-        ShootArrow();
+        dashShotArrow = ShootArrow();
         shootCooldown.Reset();
         ChangeState("Dash");
         return;
@@ -186,9 +189,6 @@ void PlayerControlComponent::ReleaseWithoutArrow() {
 void PlayerControlComponent::TravelEnter() {}
 void PlayerControlComponent::TravelUpdate() {}
 void PlayerControlComponent::TravelExit() {}
-void PlayerControlComponent::DashEnter() {}
-void PlayerControlComponent::DashUpdate() {}
-void PlayerControlComponent::DashExit() {}
 
 float PlayerControlComponent::GetAimAngle() {
     if (IsStickDeflected(GetRightStick(true))) {

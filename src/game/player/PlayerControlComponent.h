@@ -4,7 +4,7 @@
 // concern: set-up and records here and in PlayerControlComponent.cpp, the states in
 // PlayerStates.cpp, the event handlers in PlayerEvents.cpp, movement and input in
 // PlayerMovement.cpp, death, progress and animation ends in PlayerProgress.cpp, the bow and
-// possession in PlayerBow.cpp.
+// possession in PlayerBow.cpp, the dash in PlayerDash.cpp.
 #include "foundation/CoolDown.h"
 #include "foundation/MinMax.h"
 #include "foundation/Persistence.h"
@@ -178,6 +178,8 @@ public:
     std::shared_ptr<Texture> GetArrowGlowTexture(const std::string& name) const;
     std::vector<std::weak_ptr<Entity>>& GetShotArrows();
     void UpdateDashAimFeedback();
+    // A shot or dash key that asks for a dash turns the next shot into one.
+    void RequestDash();
 
     // Possession of stuck arrows.
     bool UpdatePossession();
@@ -254,6 +256,8 @@ public:
     std::weak_ptr<PhysicsComponent> physics;
     std::weak_ptr<AnimationComponent> animation;
     std::weak_ptr<Entity> lastShotArrow;
+    // The arrow the latest dash shot made, empty when it made none.
+    std::weak_ptr<Entity> dashShotArrow;
     std::weak_ptr<Entity> travelArrow;
     std::vector<std::weak_ptr<Entity>> shotArrows;
     unsigned endedArrowsCount = 0;

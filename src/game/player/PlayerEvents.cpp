@@ -14,11 +14,13 @@ void PlayerControlComponent::OnKeyDown(const KeyDownEvent& event) {
     SetControlType(event.device);
     if (event.IsAction("player_aim") && !IsCurrentState("Aim") && !WasPreviousState("Aim"))
         currentShootForce = shootForce.max;
-    if ((event.IsAction("player_shoot") || event.IsAction("controller_dash")) && !travelling && CanShoot()) {
-        ChangeState("Shoot");
-        shotRequested = true;
+    if ((event.IsAction("player_shoot") || event.IsAction("controller_dash")) && !travelling) {
+        if (CanShoot()) {
+            ChangeState("Shoot");
+            shotRequested = true;
+        }
+        RequestDash();
     }
-    // The dash by key comes with the dash.
 }
 
 void PlayerControlComponent::OnKeyUp(const KeyUpEvent& event) {

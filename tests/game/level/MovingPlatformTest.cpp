@@ -52,7 +52,7 @@ std::string StateOf(const std::shared_ptr<Entity>& platform) {
 }
 
 void Blast(const Vector2& at, float radius) {
-    ManaExplosionEvent blast(radius, radius * radius, at);
+    ManaExplosionEvent blast(radius, at);
     kesh::EventDispatcher::getInstance().SendEvent(blast);
 }
 

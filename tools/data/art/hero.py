@@ -426,8 +426,10 @@ def glow(sheet):
     return sheet_glow(sheet.image, sheet.cols, sheet.rows, threshold=180, radius=5, gain=1.6)
 
 
-def arrow():
-    """"arrow", 64 x 12, pointing right: a red-fletched shaft with an iron head."""
+def arrow(head=("metal", "stone", "stone_dark", "light")):
+    """"arrow", 64 x 12, pointing right: a red-fletched shaft with an iron head; the head's four
+    colours (bright, mid, dark, tip) tell the arrow kinds apart."""
+    bright, mid, dark, tip = head
     image = canvas(16, 3)
     pixels = image.load()
     for x in range(1, 13):
@@ -438,8 +440,8 @@ def arrow():
         pixels[x, 0] = rgba("cloak" if x % 2 else "danger")
         pixels[x, 2] = rgba("danger")
     pixels[0, 1] = rgba("outline")
-    for x, column in ((12, ("metal", "metal", "stone")), (13, ("outline", "metal", "stone_dark")),
-                      (14, (None, "light", None)), (15, (None, "outline", None))):
+    for x, column in ((12, (bright, bright, mid)), (13, ("outline", bright, dark)),
+                      (14, (None, tip, None)), (15, (None, "outline", None))):
         for y, colour in enumerate(column):
             if colour:
                 pixels[x, y] = rgba(colour)
@@ -451,6 +453,16 @@ def arrow_glow():
     return glow_of(arrow(), threshold=200, radius=3, gain=1.6)
 
 
+def explosive_arrow():
+    """"explosive_arrow": the arrow with a glowing red charge for a head."""
+    return arrow(("cloak", "danger", "outline", "city_yellow"))
+
+
+def mana_arrow():
+    """"mana_arrow": the arrow with a mana crystal for a head."""
+    return arrow(("mana_light", "mana", "night", "light"))
+
+
 # Texture name -> drawing, in manifest order; each sheet is followed by its glow.
 SHEETS = [
     ("Player_Idle", idle), ("Player_Run", run), ("Player_Jump", jump), ("Player_Land", land),
@@ -460,5 +472,8 @@ SHEETS = [
 
 
 def textures():
-    """(name, picture or Sheet) of every hero texture: each sheet, its "_glow", then the arrow."""
-    return sheets_with_glows(SHEETS, glow) + [("arrow", arrow()), ("arrow_glow", arrow_glow())]
+    """(name, picture or Sheet) of every hero texture: each sheet, its "_glow", then the arrows."""
+    out = sheets_with_glows(SHEETS, glow) + [("arrow", arrow()), ("arrow_glow", arrow_glow())]
+    for name, draw in (("explosive_arrow", explosive_arrow), ("mana_arrow", mana_arrow)):
+        out += [(name, draw()), (name + "_glow", glow_of(draw(), threshold=200, radius=3, gain=1.6))]
+    return out

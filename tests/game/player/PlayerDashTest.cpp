@@ -1,0 +1,239 @@
+// The dash end to end: a click without aiming sends the hidden hero 300 units towards the cursor
+// in 0.2 s on its dash arrow; walls and solid bodies stop it; afterwards the hero is free again.
+#include "app/Input.h"
+#include "foundation/events/ListenerHandler.h"
+#include "game/level/MovingPlatformComponent.h"
+#include "game/player/DashArrowComponent.h"
+#include "game/player/ManaComponent.h"
+#include "game/player/PlayerControlComponent.h"
+#include "game/player/PlayerDiesEvent.h"
+#include "graphics/Camera.h"
+#include "graphics/RenderableComponent.h"
+#include "objects/Entity.h"
+#include "objects/Factory.h"
+#include "objects/TransformComponent.h"
+#include "physics/CollisionComponent.h"
+#include "physics/CollisionEvent.h"
+#include "platform/Window.h"
+#include "platform/WindowMessage.h"
+
+#include "PlayerDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+class Focused {
+public:
+    Focused() { platform::SetKeyboardFocusForTesting(1); }
+    ~Focused() { platform::SetKeyboardFocusForTesting(-1); }
+};
+
+struct DashRecord {
+    std::vector<Vector2> arrow; // by frame, from the click on; (nan) once gone
+    float orientation = 0.0f;
+    bool hiddenWhileDashing = false;
+    bool visibleAfter = false;
+    bool endParticles = false;
+    std::string selectedAfter;
+    int arrowGone = -1;
+    bool arrowMade = false;
+};
+
+constexpr int kClick = 10;
+
+// Places the hero, points the cursor `towards` it (world units from its centre) and clicks.
+DashRecord Dash(PlayerDriver& driver, const Vector2& start, const Vector2& towards, int mana = 100) {
+    DashRecord record;
+    std::weak_ptr<Entity> shot;
+    driver.script = [&](int frame) {
+        const auto control = PlayerDriver::Control();
+        if (frame == 1) {
+            PlayerDriver::Place(start);
+            control->lockedItems["dash_arrow"] = false;
+            Factory::FindObject("ManaBar")->GetComponent<ManaComponent>()->mana = mana;
+        }
+        if (frame == kClick - 3) {
+            const auto camera = PlayerDriver::Player()->GetComponent<RenderableComponent>()->getCamera();
+            const Vector2 at =
+                PlayerDriver::Player()->GetComponent<TransformComponent>()->transform.get().translation;
+            PlayerDriver::PointAt(camera->WorldToView(at + towards));
+        }
+        if (frame == kClick)
+            HandleInputMessage(platform::MessageKind::LeftButtonDown, 0);
+        if (frame == kClick + 1)
+            HandleInputMessage(platform::MessageKind::LeftButtonUp, 0);
+        if (frame == kClick + 2) {
+            shot = control->dashShotArrow;
+            if (const auto arrow = shot.lock()) {
+                record.arrowMade = true;
+                record.orientation = arrow->GetComponent<TransformComponent>()->transform.get().orientation;
+            }
+        }
+        if (frame > kClick) {
+            const auto arrow = shot.lock();
+            record.arrow.push_back(
+                arrow ? arrow->GetComponent<TransformComponent>()->transform.get().translation
+                      : Vector2(NAN, NAN));
+            if (!arrow && record.arrowMade && record.arrowGone < 0)
+                record.arrowGone = frame;
+            if (Factory::FindObject("dash_end_particles"))
+                record.endParticles = true;
+            if (control->IsCurrentState("Dash") &&
+                !PlayerDriver::Player()->GetComponent<RenderableComponent>()->visible.get())
+                record.hiddenWhileDashing = true;
+        }
+        if (frame == kClick + 60) {
+            record.visibleAfter = PlayerDriver::Player()->GetComponent<RenderableComponent>()->visible.get();
+            record.selectedAfter = control->selectedArrow;
+        }
+        if (frame == kClick + 120)
+            PlayerDriver::Quit();
+    };
+    driver.Run();
+    return record;
+}
+
+TEST(PlayerDashTest, AClickWithoutAimingDashesAtTheCursorAndTheHeroIsFreeAfter) {
+    Focused focus;
+    PlayerDriver driver;
+    const DashRecord dash = Dash(driver, {100.0f, PlayerDriver::kFloorY}, {0.0f, 200.0f});
+    ASSERT_TRUE(dash.arrowMade);
+    EXPECT_NEAR(dash.orientation, 90.0f, 0.5f) << "straight up, to the cursor's pixel";
+    const int first = driver.FirstFrameIn("Dash", kClick);
+    ASSERT_GT(first, 0);
+    int last = first;
+    while (driver.At(last).state == "Dash")
+        ++last;
+    ASSERT_GT(last, first);
+    EXPECT_EQ(driver.At(last + 1).state, "Fall") << "the dash ends in the air";
+    EXPECT_TRUE(dash.hiddenWhileDashing);
+    // The arrow runs 300 units in 0.2 s; the hero rides one step behind.
+    float startY = 1e9f;
+    float top = -1e9f;
+    for (const Vector2& p : dash.arrow)
+        if (!std::isnan(p.y)) {
+            startY = std::min(startY, p.y);
+            top = std::max(top, p.y);
+        }
+    EXPECT_NEAR(top - startY, 300.0f, 0.5f);
+    EXPECT_LE(last - first, 14);
+    EXPECT_GE(last - first, 12);
+    const int mid = first + 5;
+    EXPECT_NEAR(driver.At(mid).position.y, dash.arrow[static_cast<std::size_t>(mid - kClick - 1)].y, 0.5f);
+    EXPECT_NEAR(driver.At(mid).position.x, 100.0f, 1.0f);
+    EXPECT_TRUE(dash.visibleAfter);
+    EXPECT_TRUE(dash.endParticles);
+    EXPECT_EQ(dash.selectedAfter, "arrow");
+    EXPECT_GT(dash.arrowGone, last) << "the arrow goes once its tails have faded";
+    EXPECT_EQ(driver.log.find("ERROR"), std::string::npos) << driver.log;
+}
+
+TEST(PlayerDashTest, ASolidBodyOnTheWayEndsTheDashBeforeIt) {
+    Focused focus;
+    PlayerDriver driver;
+    // The fixture's wall stands at x -700, 64 wide; the hero starts 250 units to its right.
+    const DashRecord dash = Dash(driver, {-418.0f, PlayerDriver::kFloorY}, {-200.0f, 0.0f});
+    ASSERT_TRUE(dash.arrowMade);
+    const int first = driver.FirstFrameIn("Dash", kClick);
+    ASSERT_GT(first, 0);
+    const int end = driver.FirstFrameIn("Idle", first);
+    ASSERT_GT(end, first);
+    EXPECT_GT(driver.At(end).position.x, -700.0f + 32.0f) << "stopped short of the wall";
+    EXPECT_LT(driver.At(end).position.x, -418.0f - 100.0f) << "after a good part of the way";
+    EXPECT_TRUE(dash.visibleAfter);
+}
+
+TEST(PlayerDashTest, ADashShotWithoutManaLeavesTheHeroWhereItIs) {
+    Focused focus;
+    PlayerDriver driver;
+    const DashRecord dash = Dash(driver, {100.0f, PlayerDriver::kFloorY}, {0.0f, 200.0f}, 10);
+    EXPECT_FALSE(dash.arrowMade);
+    for (int f = kClick; f < kClick + 60; ++f)
+        EXPECT_NEAR(driver.At(f).position.y, PlayerDriver::kFloorY, 1.0f) << f;
+    EXPECT_TRUE(dash.visibleAfter);
+    EXPECT_EQ(dash.selectedAfter, "arrow");
+}
+
+} // namespace
+
+namespace {
+
+struct DeathCount : kesh::ListenerHandler {
+    DeathCount() { Subscribe<DeathCount, const PlayerDiesEvent>(this, &DeathCount::OnDies); }
+    void OnDies(const PlayerDiesEvent&) { ++deaths; }
+    int deaths = 0;
+};
+
+TEST(PlayerDashTest, WhatADashArrowTouchesDecidesWhetherTheDashEnds) {
+    struct Case {
+        const char* what;
+        const char* other; // nullptr: the tile map
+        bool ghost;
+        bool hacky;
+        int kind;
+        bool ends;
+        bool kills;
+    };
+    const std::vector<Case> cases = {
+        {"a wall cell", nullptr, false, false, 1, true, false},
+        {"a deadly cell", nullptr, false, false, 2, true, true},
+        {"a solid body", "crate", false, false, 1, true, false},
+        {"a plain moving platform", "moving_platform", false, false, 1, true, false},
+        {"a dummy enemy", "enemy_dummy", false, false, 1, false, false},
+        {"a hacky platform", "moving_platform", false, true, 1, false, false},
+        {"a ghost", "mist", true, false, 1, false, false},
+        {"the hero", "red_davide", false, false, 1, false, false},
+    };
+    PlayerDriver driver;
+    DeathCount deaths;
+    driver.script = [&](int frame) {
+        if (frame != 5) {
+            if (frame == 8)
+                PlayerDriver::Quit();
+            return;
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            deaths.deaths = 0;
+            PlayerDriver::Control()->alive = true;
+            const auto arrow = Factory::CreateArchetypeAt("dash_arrow", Vector2(300.0f, 0.0f));
+            const auto dash = arrow->GetComponent<DashArrowComponent>();
+            dash->shooter = PlayerDriver::Player();
+            PlayerDriver::Control()->travelArrow = arrow;
+            dash->Activate();
+            const bool hero = c.other && std::string(c.other) == "red_davide";
+            std::shared_ptr<Entity> other;
+            if (c.other && !hero) {
+                other =
+                    Factory::CreateArchetypeAt(c.hacky ? "hacky_platform" : "Wall", Vector2(0.0f, 2000.0f));
+                other->setName(c.other);
+                if (const auto collider = other->GetComponent<CollisionComponent>())
+                    collider->ghost.value = c.ghost;
+                if (const auto platform = other->GetComponent<MovingPlatformComponent>())
+                    platform->hackyPlatform.value = c.hacky;
+            }
+            CollisionStartedEvent contact;
+            contact.other = hero ? PlayerDriver::Player() : other;
+            contact.contactKind = c.kind;
+            EXPECT_FALSE(dash->OnCollisionStarted(contact));
+            EXPECT_EQ(dash->stuck, c.ends);
+            EXPECT_EQ(arrow->GetComponent<CollisionComponent>()->isActive(), !c.ends);
+            // A body ends the dash at once; a cell leaves the placing to the next update.
+            const bool letGo = c.ends && c.other != nullptr;
+            EXPECT_EQ(dash->shooter.expired(), letGo);
+            EXPECT_EQ(PlayerDriver::Control()->travelArrow.expired(), letGo);
+            EXPECT_EQ(deaths.deaths, c.kills ? 1 : 0);
+            arrow->Destroy();
+            if (other)
+                other->Destroy();
+        }
+    };
+    driver.Run();
+}
+
+} // namespace

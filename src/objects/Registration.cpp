@@ -36,6 +36,8 @@
 #include "game/ambient/ScreenInsectsSystemComponent.h"
 #include "game/player/ArrowLogicComponent.h"
 #include "game/player/ManaComponent.h"
+#include "game/player/PossessionFeedbackComponent.h"
+#include "game/player/StickyArrowComponent.h"
 #include "game/level/MovingPlatformComponent.h"
 #include "graphics/LightSpriteLayer.h"
 #include "graphics/PrettyCameraBehaviorCMP.h"
@@ -129,4 +131,6 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<TrainComponent>("TrainComponent");
     RegisterCreator<TortureMachineComponent>("TortureMachineComponent");
     RegisterCreator<LoadingScreenComponent>("LoadingScreenComponent");
+    RegisterCreator<StickyArrowComponent>("StickyArrowComponent");
+    RegisterCreator<PossessionFeedbackComponent>("PossessionFeedbackComponent");
 }

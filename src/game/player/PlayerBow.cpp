@@ -1,6 +1,6 @@
 // The bow: the aim and shot states, the aim angle and force from mouse or pad, the poses by
-// angle, the mana test and the shot itself. The dash and the possession of stuck arrows come
-// later: their operations leave everything as it is.
+// angle, the mana test and the shot itself. The dash comes later: its operations leave
+// everything as it is.
 #include "app/ControlType.h"
 #include "app/Input.h"
 #include "game/player/ArrowLogicComponent.h"
@@ -183,9 +183,6 @@ void PlayerControlComponent::ReleaseWithoutArrow() {
     top->setCurrentFrame(static_cast<unsigned>(std::max(frame, 0)));
 }
 
-void PlayerControlComponent::TravelEnter() {}
-void PlayerControlComponent::TravelUpdate() {}
-void PlayerControlComponent::TravelExit() {}
 void PlayerControlComponent::DashEnter() {}
 void PlayerControlComponent::DashUpdate() {}
 void PlayerControlComponent::DashExit() {}
@@ -421,30 +418,3 @@ std::vector<std::weak_ptr<Entity>>& PlayerControlComponent::GetShotArrows() {
         endedArrowsCount = n > endedArrowsCount ? 0 : endedArrowsCount - static_cast<unsigned>(n);
     return shotArrows;
 }
-
-bool PlayerControlComponent::UpdatePossession() {
-    return false;
-}
-
-bool PlayerControlComponent::TryPossessArrow(const std::shared_ptr<Entity>&) {
-    return false;
-}
-
-bool PlayerControlComponent::BeginTravel(const std::shared_ptr<Entity>&) {
-    return false;
-}
-
-void PlayerControlComponent::LaunchPossessionTail(const std::shared_ptr<Entity>&) {}
-
-void PlayerControlComponent::ClearArrowReferences() {
-    lastShotArrow.reset();
-    travelArrow.reset();
-}
-
-void PlayerControlComponent::PossessMarker::Create() {}
-
-void PlayerControlComponent::PossessMarker::SetVisible(bool value) {
-    visible = value;
-}
-
-void PlayerControlComponent::PossessMarker::MoveTo(const Vector2&) {}

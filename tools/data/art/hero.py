@@ -451,6 +451,32 @@ def arrow_glow():
     return glow_of(arrow(), threshold=200, radius=3, gain=1.6)
 
 
+def sticky_arrow():
+    """"sticky_arrow", 64 x 12: the arrow's shaft with mana-cyan fletching and a bulbous cyan
+    head, the one the hero can ride."""
+    image = canvas(16, 3)
+    pixels = image.load()
+    for x in range(1, 12):
+        pixels[x, 0] = rgba("outline")
+        pixels[x, 1] = rgba("wood_light" if x > 4 else "wood")
+        pixels[x, 2] = rgba("outline")
+    for x in range(1, 5):
+        pixels[x, 0] = rgba("mana" if x % 2 else "mana_light")
+        pixels[x, 2] = rgba("mana")
+    pixels[0, 1] = rgba("outline")
+    for x, column in ((12, ("outline", "mana", "outline")), (13, ("mana", "mana_light", "mana")),
+                      (14, ("outline", "light", "outline")), (15, (None, "outline", None))):
+        for y, colour in enumerate(column):
+            if colour:
+                pixels[x, y] = rgba(colour)
+    return enlarge(image)
+
+
+def sticky_arrow_glow():
+    """"sticky_arrow_glow": the cyan head and fletching blurred and brightened, same size."""
+    return glow_of(sticky_arrow(), threshold=150, radius=3, gain=1.8)
+
+
 # Texture name -> drawing, in manifest order; each sheet is followed by its glow.
 SHEETS = [
     ("Player_Idle", idle), ("Player_Run", run), ("Player_Jump", jump), ("Player_Land", land),
@@ -466,4 +492,5 @@ def textures():
         sheet = draw()
         out.append((name, sheet))
         out.append((name + "_glow", glow(sheet)))
-    return out + [("arrow", arrow()), ("arrow_glow", arrow_glow())]
+    return out + [("arrow", arrow()), ("arrow_glow", arrow_glow()),
+                  ("sticky_arrow", sticky_arrow()), ("sticky_arrow_glow", sticky_arrow_glow())]

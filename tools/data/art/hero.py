@@ -426,24 +426,31 @@ def glow(sheet):
     return sheet_glow(sheet.image, sheet.cols, sheet.rows, threshold=180, radius=5, gain=1.6)
 
 
-def arrow():
-    """"arrow", 64 x 12, pointing right: a red-fletched shaft with an iron head."""
+def _arrow(shaft_end, fletching, head):
+    """A 16 x 3 arrow pointing right, enlarged: the wooden shaft up to `shaft_end`, the fletching's
+    (top odd, top even, bottom) colours and the head's columns {x: (top, middle, bottom)}."""
     image = canvas(16, 3)
     pixels = image.load()
-    for x in range(1, 13):
+    for x in range(1, shaft_end):
         pixels[x, 0] = rgba("outline")
         pixels[x, 1] = rgba("wood_light" if x > 4 else "wood")
         pixels[x, 2] = rgba("outline")
     for x in range(1, 5):
-        pixels[x, 0] = rgba("cloak" if x % 2 else "danger")
-        pixels[x, 2] = rgba("danger")
+        pixels[x, 0] = rgba(fletching[0] if x % 2 else fletching[1])
+        pixels[x, 2] = rgba(fletching[2])
     pixels[0, 1] = rgba("outline")
-    for x, column in ((12, ("metal", "metal", "stone")), (13, ("outline", "metal", "stone_dark")),
-                      (14, (None, "light", None)), (15, (None, "outline", None))):
+    for x, column in head:
         for y, colour in enumerate(column):
             if colour:
                 pixels[x, y] = rgba(colour)
     return enlarge(image)
+
+
+def arrow():
+    """"arrow", 64 x 12, pointing right: a red-fletched shaft with an iron head."""
+    return _arrow(13, ("cloak", "danger", "danger"),
+                  ((12, ("metal", "metal", "stone")), (13, ("outline", "metal", "stone_dark")),
+                   (14, (None, "light", None)), (15, (None, "outline", None))))
 
 
 def arrow_glow():
@@ -454,22 +461,9 @@ def arrow_glow():
 def sticky_arrow():
     """"sticky_arrow", 64 x 12: the arrow's shaft with mana-cyan fletching and a bulbous cyan
     head, the one the hero can ride."""
-    image = canvas(16, 3)
-    pixels = image.load()
-    for x in range(1, 12):
-        pixels[x, 0] = rgba("outline")
-        pixels[x, 1] = rgba("wood_light" if x > 4 else "wood")
-        pixels[x, 2] = rgba("outline")
-    for x in range(1, 5):
-        pixels[x, 0] = rgba("mana" if x % 2 else "mana_light")
-        pixels[x, 2] = rgba("mana")
-    pixels[0, 1] = rgba("outline")
-    for x, column in ((12, ("outline", "mana", "outline")), (13, ("mana", "mana_light", "mana")),
-                      (14, ("outline", "light", "outline")), (15, (None, "outline", None))):
-        for y, colour in enumerate(column):
-            if colour:
-                pixels[x, y] = rgba(colour)
-    return enlarge(image)
+    return _arrow(12, ("mana", "mana_light", "mana"),
+                  ((12, ("outline", "mana", "outline")), (13, ("mana", "mana_light", "mana")),
+                   (14, ("outline", "light", "outline")), (15, (None, "outline", None))))
 
 
 def sticky_arrow_glow():

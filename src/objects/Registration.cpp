@@ -42,6 +42,8 @@
 #include "game/player/ExplosiveArrowComponent.h"
 #include "game/player/ManaArrowComponent.h"
 #include "game/player/ManaComponent.h"
+#include "game/player/PossessionFeedbackComponent.h"
+#include "game/player/StickyArrowComponent.h"
 #include "game/level/MovingPlatformComponent.h"
 #include "graphics/LightSpriteLayer.h"
 #include "graphics/PrettyCameraBehaviorCMP.h"
@@ -141,4 +143,6 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<ExplosiveArrowComponent>("ExplosiveArrowComponent");
     RegisterCreator<ManaArrowComponent>("ManaArrowComponent");
     RegisterCreator<DashArrowComponent>("DashArrowComponent");
+    RegisterCreator<StickyArrowComponent>("StickyArrowComponent");
+    RegisterCreator<PossessionFeedbackComponent>("PossessionFeedbackComponent");
 }

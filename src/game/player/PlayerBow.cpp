@@ -1,6 +1,5 @@
 // The bow: the aim and shot states, the aim angle and force from mouse or pad, the poses by
-// angle, the mana test and the shot itself. The possession of stuck arrows comes later: its
-// operations leave everything as it is.
+// angle, the mana test and the shot itself.
 #include "app/ControlType.h"
 #include "app/Input.h"
 #include "game/player/ArrowLogicComponent.h"
@@ -186,9 +185,6 @@ void PlayerControlComponent::ReleaseWithoutArrow() {
     top->setCurrentFrame(static_cast<unsigned>(std::max(frame, 0)));
 }
 
-void PlayerControlComponent::TravelEnter() {}
-void PlayerControlComponent::TravelUpdate() {}
-void PlayerControlComponent::TravelExit() {}
 
 float PlayerControlComponent::GetAimAngle() {
     if (IsStickDeflected(GetRightStick(true))) {
@@ -421,30 +417,3 @@ std::vector<std::weak_ptr<Entity>>& PlayerControlComponent::GetShotArrows() {
         endedArrowsCount = n > endedArrowsCount ? 0 : endedArrowsCount - static_cast<unsigned>(n);
     return shotArrows;
 }
-
-bool PlayerControlComponent::UpdatePossession() {
-    return false;
-}
-
-bool PlayerControlComponent::TryPossessArrow(const std::shared_ptr<Entity>&) {
-    return false;
-}
-
-bool PlayerControlComponent::BeginTravel(const std::shared_ptr<Entity>&) {
-    return false;
-}
-
-void PlayerControlComponent::LaunchPossessionTail(const std::shared_ptr<Entity>&) {}
-
-void PlayerControlComponent::ClearArrowReferences() {
-    lastShotArrow.reset();
-    travelArrow.reset();
-}
-
-void PlayerControlComponent::PossessMarker::Create() {}
-
-void PlayerControlComponent::PossessMarker::SetVisible(bool value) {
-    visible = value;
-}
-
-void PlayerControlComponent::PossessMarker::MoveTo(const Vector2&) {}

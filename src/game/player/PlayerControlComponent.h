@@ -3,8 +3,9 @@
 // jumps, falls, aims, shoots, dashes, possesses its arrows and dies. Its code is split by
 // concern: set-up and records here and in PlayerControlComponent.cpp, the states in
 // PlayerStates.cpp, the event handlers in PlayerEvents.cpp, movement and input in
-// PlayerMovement.cpp, death, progress and animation ends in PlayerProgress.cpp, the bow and
-// possession in PlayerBow.cpp, the dash in PlayerDash.cpp.
+// PlayerMovement.cpp, death, progress and animation ends in PlayerProgress.cpp, the bow in
+// PlayerBow.cpp, possession and the state "Travel" in PlayerPossession.cpp, the dash in
+// PlayerDash.cpp.
 #include "foundation/CoolDown.h"
 #include "foundation/MinMax.h"
 #include "foundation/Persistence.h"
@@ -187,6 +188,8 @@ public:
     bool BeginTravel(const std::shared_ptr<Entity>& arrow);
     void LaunchPossessionTail(const std::shared_ptr<Entity>& arrow);
     void ClearArrowReferences();
+    // A shot "sticky_arrow" that has stuck and is not the one ridden.
+    bool IsPossessable(const std::shared_ptr<Entity>& arrow) const;
 
     // Death, progress and animation ends.
     void Die();
@@ -296,6 +299,10 @@ private:
     void BindCollisionHandlers();
     // The bow's camera zoom back to the camera's own; a release that shoots no arrow.
     void ZoomBack();
+    Vector2 PlayerPoint() const;
+    // A quarter of the hero's height above its centre.
+    Vector2 TailOrigin() const;
+    void LaunchFailedTails();
     void ReleaseWithoutArrow();
     void RegisterStates();
     void ChooseFirstState();

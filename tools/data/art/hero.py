@@ -453,6 +453,47 @@ def arrow_glow():
     return glow_of(arrow(), threshold=200, radius=3, gain=1.6)
 
 
+def _arrow(shaft_end, fletching, head):
+    """A 16 x 3 arrow pointing right, enlarged: the wooden shaft up to `shaft_end`, the fletching's
+    (top odd, top even, bottom) colours and the head's columns {x: (top, middle, bottom)}."""
+    image = canvas(16, 3)
+    pixels = image.load()
+    for x in range(1, shaft_end):
+        pixels[x, 0] = rgba("outline")
+        pixels[x, 1] = rgba("wood_light" if x > 4 else "wood")
+        pixels[x, 2] = rgba("outline")
+    for x in range(1, 5):
+        pixels[x, 0] = rgba(fletching[0] if x % 2 else fletching[1])
+        pixels[x, 2] = rgba(fletching[2])
+    pixels[0, 1] = rgba("outline")
+    for x, column in head:
+        for y, colour in enumerate(column):
+            if colour:
+                pixels[x, y] = rgba(colour)
+    return enlarge(image)
+
+
+def sticky_arrow():
+    """"sticky_arrow", 64 x 12: the arrow's shaft with mana-cyan fletching and a bulbous cyan
+    head, the one the hero can ride."""
+    return _arrow(12, ("mana", "mana_light", "mana"),
+                  ((12, ("outline", "mana", "outline")), (13, ("mana", "mana_light", "mana")),
+                   (14, ("outline", "light", "outline")), (15, (None, "outline", None))))
+
+
+def sticky_arrow_glow():
+    """"sticky_arrow_glow": the cyan head and fletching blurred and brightened, same size."""
+    return glow_of(sticky_arrow(), threshold=150, radius=3, gain=1.8)
+
+
+# Texture name -> drawing, in manifest order; each sheet is followed by its glow.
+SHEETS = [
+    ("Player_Idle", idle), ("Player_Run", run), ("Player_Jump", jump), ("Player_Land", land),
+    ("Player_Idle_Aim", idle_aim), ("Player_Die_Front", die_front), ("Player_Die_Back", die_back),
+    ("Player_top", top), ("Player_top_release", top_release), ("Player_bot", bot),
+]
+
+
 def explosive_arrow():
     """"explosive_arrow": the arrow with a glowing red charge for a head."""
     return arrow(("cloak", "danger", "outline", "city_yellow"))
@@ -473,7 +514,8 @@ SHEETS = [
 
 def textures():
     """(name, picture or Sheet) of every hero texture: each sheet, its "_glow", then the arrows."""
-    out = sheets_with_glows(SHEETS, glow) + [("arrow", arrow()), ("arrow_glow", arrow_glow())]
+    out = sheets_with_glows(SHEETS, glow) + [("arrow", arrow()), ("arrow_glow", arrow_glow()),
+                                             ("sticky_arrow", sticky_arrow()), ("sticky_arrow_glow", sticky_arrow_glow())]
     for name, draw in (("explosive_arrow", explosive_arrow), ("mana_arrow", mana_arrow)):
         out += [(name, draw()), (name + "_glow", glow_of(draw(), threshold=200, radius=3, gain=1.6))]
     return out

@@ -7,8 +7,6 @@
 
 #include "PathFixture.h"
 
-#include <cmath>
-
 namespace {
 
 // The fixture's own helpers, reached from the running game's frames.

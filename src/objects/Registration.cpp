@@ -7,6 +7,7 @@
 #include "game/level/NextLevelLoader.h"
 #include "game/player/PlayerControlComponent.h"
 #include "game/ui/LifeBarRenderableComponent.h"
+#include "game/ui/ManaBarRenderableComponent.h"
 #include "game/ui/LoadingScreenComponent.h"
 #include "game/ui/MouseComponent.h"
 #include "game/ui/ButtonComponent.h"
@@ -129,4 +130,5 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<TrainComponent>("TrainComponent");
     RegisterCreator<TortureMachineComponent>("TortureMachineComponent");
     RegisterCreator<LoadingScreenComponent>("LoadingScreenComponent");
+    RegisterCreator<ManaBarRenderableComponent>("ManaBarRenderableComponent");
 }

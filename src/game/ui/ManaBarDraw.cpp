@@ -47,7 +47,7 @@ void ManaBarRenderableComponent::Draw(const Matrix3& view) {
     Renderer::setRenderTarget(fillTexture.lock());
     RenderableComponent::Draw(view);
     if (emitter)
-        DrawParticles(bar);
+        DrawParticles();
 
     Renderer::setRenderTarget(nullptr);
     if (const std::shared_ptr<Camera> camera = getCamera())
@@ -57,12 +57,10 @@ void ManaBarRenderableComponent::Draw(const Matrix3& view) {
     transform->transform.value = saved;
 }
 
-void ManaBarRenderableComponent::DrawParticles(const Matrix3& bar) {
+void ManaBarRenderableComponent::DrawParticles() {
+    // Only the motes: an untextured quad of the bar here would be added over the fill as a
+    // solid block.
     Renderer::setRenderTarget(particleTexture.lock());
-    Renderer::setTexture(nullptr);
-    Renderer::setUniform(Renderer::ObjMtx, bar);
-    if (const std::shared_ptr<Mesh> quad = mesh.lock())
-        DrawMesh(*quad);
     emitter->Draw(Transform(Vector2(50.0f, 0.0f), Vector2(1.0f, 1.0f), 0.0f).GetMatrix(), Transform());
 }
 

@@ -40,7 +40,7 @@ public:
     std::string mana_bar_object_name;
 
 private:
-    void DrawParticles(const Matrix3& bar);
+    void DrawParticles();
     void DrawOnScreen(const Matrix3& bar);
 
     float displayed_fill = 0.0f;

@@ -2,6 +2,8 @@
 
 #include "game/GameTestSupport.h"
 #include "game/player/ManaComponent.h"
+#include "game/player/PlayerControlComponent.h"
+#include "game/player/PlayerDriver.h"
 #include "graphics/GLRecorder.h"
 #include "graphics/ParticleEmitter.h"
 #include "graphics/Program.h"
@@ -270,6 +272,52 @@ TEST(ManaBarDataTest, ThePlayerFixtureUsesTheShippedBar) {
               ReadFile("data/archetypes/ManaBar.json"));
     EXPECT_NE(ReadFile("data/archetypes/ManaBar.json").find("\"ManaBarRenderableComponent\""),
               std::string::npos);
+}
+
+// The shipped bar at a level start: made before its mana component, it slides from empty to the
+// full mana in 0.4 s, then shows a spend the same way, motes drifting inside the fill.
+TEST(ManaBarGameTest, AtALevelStartTheShippedBarSlidesFromEmptyToFull) {
+    PlayerDriver driver;
+    std::vector<float> fills;
+    float afterSpend = -1;
+    std::array<unsigned char, 4> beyond{};
+    int glError = -1;
+    driver.script = [&](int frame) {
+        const auto bar = Factory::FindObject("ManaBar");
+        const auto renderable = bar->GetComponent<ManaBarRenderableComponent>();
+        if (frame <= 30)
+            fills.push_back(renderable->getDisplayedFill());
+        if (frame == 3)
+            PlayerDriver::Control()->lockedItems["sticky_arrow"] = false;
+        if (frame == 60)
+            bar->GetComponent<ManaComponent>()->mana = 80;
+        if (frame == 84) {
+            afterSpend = renderable->getDisplayedFill();
+            PlayerDriver::Quit();
+        }
+    };
+    driver.drawn = [&](int frame) {
+        if (frame != 84)
+            return;
+        glError = static_cast<int>(gl.GetError());
+        // The bar spans view x -622 to -238; at 0.8 its fill is cut at 70.6 % of the width.
+        beyond = PlayerDriver::PixelAt({-622.0f + 0.75f * 384.0f, 310.0f});
+    };
+    driver.Run("Level1");
+    ASSERT_GE(fills.size(), 30u);
+    EXPECT_FLOAT_EQ(fills[0], 0.0f);
+    // Linear: every frame of the slide adds the same 1/60 s over 0.4 s.
+    int sliding = 0;
+    for (std::size_t i = 1; i < fills.size(); ++i)
+        if (fills[i] > fills[i - 1] && fills[i] < 1.0f) {
+            ++sliding;
+            EXPECT_NEAR(fills[i] - fills[i - 1], 1.0f / 24.0f, 1e-3f) << i;
+        }
+    EXPECT_GE(sliding, 22);
+    EXPECT_FLOAT_EQ(fills.back(), 1.0f);
+    EXPECT_FLOAT_EQ(afterSpend, 0.8f);
+    EXPECT_EQ(glError, 0);
+    EXPECT_LT(beyond[2], 150) << "the back shows beyond the fill, not the cyan";
 }
 
 } // namespace

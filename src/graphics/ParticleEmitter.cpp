@@ -6,6 +6,9 @@
 #include "graphics/Program.h"
 #include "graphics/Renderer.h"
 #include "graphics/Texture.h"
+#include "platform/TypeName.h"
+
+#include <typeinfo>
 
 namespace {
 
@@ -31,6 +34,12 @@ std::shared_ptr<IClonable> ParticleEmitter::Clone() const {
 std::shared_ptr<ParticleEmitter>
 ParticleEmitter::CloneEmitter(const std::shared_ptr<ParticleEmitter>& emitter) {
     return emitter ? std::dynamic_pointer_cast<ParticleEmitter>(emitter->Clone()) : nullptr;
+}
+
+std::string ParticleEmitter::BareClassName(const ParticleEmitter& emitter) {
+    const std::string name = platform::ReadableTypeName(typeid(emitter));
+    const std::string prefix = "class ";
+    return name.rfind(prefix, 0) == 0 ? name.substr(prefix.size()) : name;
 }
 
 void ParticleEmitter::Load(const Json::Value& value) {

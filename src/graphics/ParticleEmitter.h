@@ -61,6 +61,8 @@ public:
     Json::Value Save() const override;
     std::shared_ptr<IClonable> Clone() const override;
     static std::shared_ptr<ParticleEmitter> CloneEmitter(const std::shared_ptr<ParticleEmitter>& emitter);
+    // The class name without "class ", the key an emitter's record is saved under.
+    static std::string BareClassName(const ParticleEmitter& emitter);
 
     // The texture looked up by name, then Reset.
     void Initialize();

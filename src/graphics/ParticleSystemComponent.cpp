@@ -7,9 +7,6 @@
 #include "objects/Entity.h"
 #include "objects/Factory.h"
 #include "objects/TransformComponent.h"
-#include "platform/TypeName.h"
-
-#include <typeinfo>
 
 namespace {
 
@@ -19,12 +16,6 @@ std::string EmitterClassName(const std::string& key) {
     if (key.empty() || key[0] != '#')
         return key;
     return key.size() > 2 ? key.substr(2) : std::string();
-}
-
-std::string BareClassName(const ParticleEmitter& emitter) {
-    const std::string name = platform::ReadableTypeName(typeid(emitter));
-    const std::string prefix = "class ";
-    return name.rfind(prefix, 0) == 0 ? name.substr(prefix.size()) : name;
 }
 
 } // namespace
@@ -73,7 +64,7 @@ Json::Value ParticleSystemComponent::Save() const {
     value["destroy_when_finished"] = destroy_when_finished;
     Json::Value records(Json::objectValue);
     for (const std::shared_ptr<ParticleEmitter>& emitter : emitters)
-        records[BareClassName(*emitter)] = emitter->Save();
+        records[ParticleEmitter::BareClassName(*emitter)] = emitter->Save();
     value["emitters"] = records;
     return value;
 }

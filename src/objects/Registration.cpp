@@ -7,6 +7,7 @@
 #include "game/level/NextLevelLoader.h"
 #include "game/player/PlayerControlComponent.h"
 #include "game/ui/LifeBarRenderableComponent.h"
+#include "game/ui/ManaBarRenderableComponent.h"
 #include "game/ui/LoadingScreenComponent.h"
 #include "game/enemies/EnemyViewRenderableComponent.h"
 #include "game/ui/MouseComponent.h"
@@ -145,4 +146,5 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<DashArrowComponent>("DashArrowComponent");
     RegisterCreator<StickyArrowComponent>("StickyArrowComponent");
     RegisterCreator<PossessionFeedbackComponent>("PossessionFeedbackComponent");
+    RegisterCreator<ManaBarRenderableComponent>("ManaBarRenderableComponent");
 }

@@ -5,6 +5,7 @@
 #include "game/ui/LifeBarRenderableComponent.h"
 #include "objects/ObjectHierarchyComponent.h"
 #include "sound/SoundSystem.h"
+#include "sound/Voice.h"
 
 #include "../GameTestSupport.h"
 #include "../player/PlayerDriver.h"
@@ -43,6 +44,11 @@ TEST(SoundBarLogicComponentTest, PressAndDragAlongTheBarSetTheVolumeUnderAMovedC
     Reading centre;
     Reading right;
     Reading off;
+    Reading still;
+    constexpr float kMark = 0.123f;
+    int voices = 0;
+    int marksKept = 0;
+    std::shared_ptr<Voice> played;
     // The bar sits at (100, 50) under a menu at (-60, 30), seen through a camera at (300, -200)
     // that is zoomed 2.
     const Vector2 local{100, 50};
@@ -61,6 +67,10 @@ TEST(SoundBarLogicComponentTest, PressAndDragAlongTheBarSetTheVolumeUnderAMovedC
         switch (frame) {
         case 2: {
             SetPaused(true);
+            {
+                SoundSystem* sound = Engine::find<SoundSystem>();
+                played = sound->PlaySoundLooped(sound->getSound("jump"), true, sound->GetFreeVoice());
+            }
             auto layer = std::make_shared<SpriteLayer>();
             layer->name = "SoundBarTestLayer";
             layer->z_order = 91;
@@ -99,19 +109,30 @@ TEST(SoundBarLogicComponentTest, PressAndDragAlongTheBarSetTheVolumeUnderAMovedC
             break;
         case 8:
             centre = read();
+            // Marks the voices: a further change of the volume would overwrite the mark.
+            for (const auto& voice : Engine::find<SoundSystem>()->getVoicesInUse())
+                voice->effectiveVolume = kMark;
+            break;
+        case 11:
+            still = read();
+            for (const auto& voice : Engine::find<SoundSystem>()->getVoicesInUse()) {
+                ++voices;
+                marksKept += voice->effectiveVolume == kMark ? 1 : 0;
+            }
             PlayerDriver::PointAt(view(196));
             break;
-        case 10:
+        case 13:
             right = read();
             PlayerDriver::PointAt(view(100, 60));
             break;
-        case 12:
+        case 15:
             off = read();
             HandleInputMessage(platform::MessageKind::LeftButtonUp, 0);
             menu->Destroy();
             bar->Destroy();
             camera->Destroy();
             SetPaused(false);
+            Engine::find<SoundSystem>()->StopVoice(played);
             PlayerDriver::Quit();
             break;
         default:
@@ -128,6 +149,9 @@ TEST(SoundBarLogicComponentTest, PressAndDragAlongTheBarSetTheVolumeUnderAMovedC
         EXPECT_FLOAT_EQ(r.saved, r.volume) << "the focus-restore copy";
         EXPECT_FLOAT_EQ(r.bar, r.volume);
     }
+    EXPECT_FLOAT_EQ(still.volume, centre.volume) << "held still, one change";
+    EXPECT_GT(voices, 0) << "a voice plays";
+    EXPECT_EQ(marksKept, voices) << "the voices were not set again";
     EXPECT_FLOAT_EQ(off.volume, right.volume) << "off the bar nothing changes";
     EXPECT_FLOAT_EQ(off.bar, right.bar);
 }

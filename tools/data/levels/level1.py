@@ -17,5 +17,8 @@ OBJECTS = [
     # "E": at the right edge, on the floor that runs out of the map.
     (13, "NextLevelLoader", "NextLevelLoader", (197, 6), {"class NextLevelLoader": {"next_level": 18}}),
     (14, "LevelStarting", "LevelStarting", (7, 6), {}),
-    # The checkpoints go here, with the checkpoints' own change: 1 at "A" (55, 6), 2 at "B" (95, 14).
+    # Checkpoint 1 at "A" (55, 6), past the thorn pit; 2 at "B" (95, 14), on top of the cliff. A
+    # checkpoint is two cells tall and stands on the floor under its cell.
+    (15, "checkpoint", "checkpoint_1", None, {"class TransformComponent": {"Transform": {"translation": [-2848, -512]}}}),
+    (16, "checkpoint", "checkpoint_2", None, {"class TransformComponent": {"Transform": {"translation": [-288, 0]}}}),
 ]

@@ -35,3 +35,20 @@ private:
     static inline std::uint64_t now = 0;
     static inline std::uint64_t step = 0;
 };
+
+// A counter of 3600 ticks a second that tests move a whole frame at a time, so each frame lasts
+// 1/60 s exactly (a microsecond counter cannot).
+class FrameClock {
+public:
+    static constexpr std::uint64_t kTicksPerSecond = 3600;
+    static constexpr std::uint64_t kTicksPerFrame = 60;
+
+    static std::uint64_t Read() { return now; }
+    static void NextFrame() { now += kTicksPerFrame; }
+    static void AdvanceSeconds(double seconds) {
+        now += static_cast<std::uint64_t>(seconds * kTicksPerSecond);
+    }
+
+private:
+    static inline std::uint64_t now = 1000 * kTicksPerSecond;
+};

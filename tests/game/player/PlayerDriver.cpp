@@ -16,6 +16,7 @@
 #include "platform/Window.h"
 #include "sound/SoundComponent.h"
 #include "sound/Voice.h"
+#include "support/FakeClock.h"
 #include "support/LogCapture.h"
 #include "support/WorkingFolder.h"
 
@@ -28,19 +29,7 @@
 
 namespace {
 
-// 60 ticks make a frame, so a frame lasts 1/60 s exactly.
-constexpr std::uint64_t kTicksPerSecond = 3600;
-constexpr std::uint64_t kTicksPerFrame = 60;
 constexpr int kMostFrames = 600;
-
-std::uint64_t& Now() {
-    static std::uint64_t now = 1000 * kTicksPerSecond;
-    return now;
-}
-
-std::uint64_t ReadClock() {
-    return Now();
-}
 
 } // namespace
 
@@ -48,7 +37,7 @@ PlayerDriver::PlayerDriver() {
     name = "PlayerDriver";
     Subscribe<PlayerDriver, const LogicUpdateEvent>(this, &PlayerDriver::OnFrame);
     Subscribe<PlayerDriver, const PostRenderEvent>(this, &PlayerDriver::OnRendered);
-    platform::SetCounterForTesting(&ReadClock, kTicksPerSecond);
+    platform::SetCounterForTesting(&FrameClock::Read, FrameClock::kTicksPerSecond);
 }
 
 PlayerDriver::~PlayerDriver() {
@@ -69,7 +58,7 @@ void PlayerDriver::Run(const std::string& firstState) {
 }
 
 void PlayerDriver::OnFrame(const LogicUpdateEvent& event) {
-    Now() += kTicksPerFrame;
+    FrameClock::NextFrame();
     log += LogText();
     ClearLog();
     frame = event.frame;
@@ -149,7 +138,7 @@ void PlayerDriver::Place(const Vector2& position, const char* state) {
 }
 
 void PlayerDriver::Delay(double seconds) {
-    Now() += static_cast<std::uint64_t>(seconds * kTicksPerSecond);
+    FrameClock::AdvanceSeconds(seconds);
 }
 
 std::array<unsigned char, 4> PlayerDriver::PixelAt(const Vector2& view) {

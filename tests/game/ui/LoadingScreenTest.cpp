@@ -15,6 +15,7 @@
 #include "objects/Factory.h"
 #include "objects/ObjectHierarchyComponent.h"
 #include "platform/Clock.h"
+#include "support/FakeClock.h"
 #include "support/LogCapture.h"
 #include "support/WorkingFolder.h"
 
@@ -27,18 +28,6 @@
 #include <vector>
 
 namespace {
-
-constexpr std::uint64_t kTicksPerSecond = 3600;
-constexpr std::uint64_t kTicksPerFrame = 60;
-
-std::uint64_t& Now() {
-    static std::uint64_t now = 1000 * kTicksPerSecond;
-    return now;
-}
-
-std::uint64_t ReadClock() {
-    return Now();
-}
 
 struct DrawnFrame {
     std::string state;
@@ -85,7 +74,7 @@ public:
     void Update(const LogicUpdateEvent&) override {
         // Running frames move the clock on in the director.
         if (!broadcastSinceDrawn)
-            Now() += kTicksPerFrame;
+            FrameClock::NextFrame();
         recorded.push_back(Record());
     }
 };
@@ -107,7 +96,7 @@ public:
 private:
     void OnRendered(const PostRenderEvent&) { broadcastSinceDrawn = false; }
     void OnFrame(const LogicUpdateEvent& event) {
-        Now() += kTicksPerFrame;
+        FrameClock::NextFrame();
         broadcastSinceDrawn = true;
         Application& application = Application::getInstance();
         const std::string state = application.getCurrentStateName();
@@ -127,7 +116,7 @@ protected:
     LoadingScreenTest() : folder(QUELLON_SOURCE_DIR) {
         recorded.clear();
         Factory::RegisterCreator<LoadingProbe>("LoadingProbe");
-        platform::SetCounterForTesting(&ReadClock, kTicksPerSecond);
+        platform::SetCounterForTesting(&FrameClock::Read, FrameClock::kTicksPerSecond);
     }
     ~LoadingScreenTest() override { platform::SetCounterForTesting(nullptr, 0); }
 

@@ -18,6 +18,7 @@
 #include "platform/Random.h"
 #include "platform/VirtualKeys.h"
 #include "platform/Window.h"
+#include "support/FakeClock.h"
 #include "support/LogCapture.h"
 #include "support/VirtualPad.h"
 #include "support/WorkingFolder.h"
@@ -31,18 +32,6 @@
 #include <vector>
 
 namespace {
-
-constexpr std::uint64_t kTicksPerSecond = 3600;
-constexpr std::uint64_t kTicksPerFrame = 60;
-
-std::uint64_t& Now() {
-    static std::uint64_t now = 1000 * kTicksPerSecond;
-    return now;
-}
-
-std::uint64_t ReadClock() {
-    return Now();
-}
 
 struct IntroFrame {
     std::string state;
@@ -63,7 +52,7 @@ public:
         Subscribe<IntroDriver, const LogicUpdateEvent>(this, &IntroDriver::OnFrame);
         Subscribe<IntroDriver, const PostRenderEvent>(this, &IntroDriver::OnRendered);
         Subscribe<IntroDriver, AppStateChangeEvent>(this, &IntroDriver::OnChange);
-        platform::SetCounterForTesting(&ReadClock, kTicksPerSecond);
+        platform::SetCounterForTesting(&FrameClock::Read, FrameClock::kTicksPerSecond);
         // Key events go only to a focused window; offscreen has none.
         platform::SetKeyboardFocusForTesting(1);
     }
@@ -106,7 +95,7 @@ public:
 
 private:
     void OnFrame(const LogicUpdateEvent& event) {
-        Now() += kTicksPerFrame;
+        FrameClock::NextFrame();
         // The frame step hands the buffer to the log file now and then.
         log += LogText();
         ClearLog();

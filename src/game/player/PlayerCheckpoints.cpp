@@ -146,6 +146,9 @@ void PlayerControlComponent::LoadLevelProgress() {
     }
     const std::string state = Application::getInstance().getCurrentStateName();
     const int index = ProgressIndex(state);
+    // As on leaving: "Level" or "Level0" keeps no progress, not even its list of ids.
+    if (state.find("Level") != std::string::npos && index < 0)
+        return;
     if (slot.isMember("bullseyes_taken") && index >= 0) {
         const auto i = static_cast<Json::ArrayIndex>(index);
         const Json::Value taken = SlotEntry(slot, "bullseyes_taken", i, Json::uintValue, file);

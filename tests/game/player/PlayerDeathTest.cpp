@@ -141,4 +141,54 @@ TEST(PlayerDeathTest, InvulnerableSpikesDoNothingAndAHardLandingOnlyCountsBelowI
     EXPECT_FALSE(probeAt700);
 }
 
+TEST(PlayerDeathTest, AHardLandingLiftsTheHeroOutOfTheFloorAndLandsItSlowly) {
+    PlayerDriver driver;
+    float before = 0.0f;
+    float corrected = 0.0f;
+    bool hard = false;
+    bool probe = true;
+    float velocityAfter = 0.0f;
+    std::vector<std::string> states;
+    driver.script = [&](int frame) {
+        if (frame != 10)
+            return;
+        const auto control = PlayerDriver::Control();
+        const auto player = PlayerDriver::Player();
+        auto& translation = player->GetComponent<TransformComponent>()->transform.get().translation;
+        auto& velocity = player->GetComponent<PhysicsComponent>()->velocity;
+        // In the air, with nothing above: the correction is the share of the penetration alone.
+        PlayerDriver::Place(Vector2(-100.0f, PlayerDriver::kFloorY + 100.0f), "Fall");
+        // Moved off the floor by hand: last frame's ground contact no longer holds.
+        player->GetComponent<CollisionComponent>()->sideFlags = 0;
+        control->standing = false;
+        const LogicUpdateEvent update(1.0f / 60.0f, frame);
+        control->Update(update);
+        states.push_back(control->getCurrentState()->getName());
+        control->landingProbe = true;
+        velocity.y = -800.0f;
+        CollisionStartedEvent floor;
+        floor.normal = Vector2(0.0f, -1.0f);
+        floor.penetration = 6.0f;
+        before = translation.y;
+        control->HandleContact(floor);
+        corrected = translation.y;
+        hard = control->hardLanding;
+        probe = control->landingProbe;
+        control->Update(update);
+        velocityAfter = velocity.y;
+        states.push_back(control->getCurrentState()->getName());
+        control->Update(update);
+        states.push_back(control->getCurrentState()->getName());
+        PlayerDriver::Quit();
+    };
+    driver.Run();
+    EXPECT_TRUE(hard);
+    EXPECT_FALSE(probe);
+    // Lifted by 0.85 of the penetration along the contact.
+    EXPECT_NEAR(corrected - before, 6.0f * 0.85f, 0.01f);
+    // The next "Fall" update goes on at -300 and asks for "Idle".
+    EXPECT_EQ(velocityAfter, -300.0f);
+    EXPECT_EQ(states, (std::vector<std::string>{"Fall", "Fall", "Idle"}));
+}
+
 } // namespace

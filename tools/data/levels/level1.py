@@ -21,4 +21,10 @@ OBJECTS = [
     # checkpoint is two cells tall and stands on the floor under its cell.
     (15, "checkpoint", "checkpoint_1", None, {"class TransformComponent": {"Transform": {"translation": [-2848, -512]}}}),
     (16, "checkpoint", "checkpoint_2", None, {"class TransformComponent": {"Transform": {"translation": [-288, 0]}}}),
+    # Fireflies at "F" over the meadow and at "G" over the canopy, each tuned by the scene.
+    (31, "particle_prop", "fireflies_meadow", (12, 9), {"class ParticleEditableComponent": {
+        "emit_rate_per_second_min": 4, "emit_rate_per_second_max": 6}}),
+    (32, "particle_prop", "fireflies_canopy", (119, 17), {"class ParticleEditableComponent": {
+        "emit_rate_per_second_min": 2, "emit_rate_per_second_max": 4,
+        "color_mid_max": {"r": 190, "g": 255, "b": 220, "a": 230}}}),
 ]

@@ -14,12 +14,17 @@
 #include "objects/TransformComponent.h"
 #include "physics/CollisionComponent.h"
 #include "physics/CollisionEvent.h"
+#include "physics/PhysicsComponent.h"
+#include "platform/Gamepad.h"
 #include "platform/Window.h"
 #include "platform/WindowMessage.h"
+#include "support/VirtualPad.h"
 
 #include "PlayerDriver.h"
 
 #include <gtest/gtest.h>
+
+#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
@@ -234,6 +239,248 @@ TEST(PlayerDashTest, WhatADashArrowTouchesDecidesWhetherTheDashEnds) {
         }
     };
     driver.Run();
+}
+
+} // namespace
+
+namespace {
+
+std::shared_ptr<ManaComponent> Mana() {
+    return Factory::FindObject("ManaBar")->GetComponent<ManaComponent>();
+}
+
+Vector2 PlaceOf(const std::shared_ptr<Entity>& entity) {
+    return entity->GetComponent<TransformComponent>()->transform.get().translation;
+}
+
+bool Visible(const std::shared_ptr<Entity>& entity) {
+    return entity->GetComponent<RenderableComponent>()->visible.get();
+}
+
+void Click() {
+    HandleInputMessage(platform::MessageKind::LeftButtonDown, 0);
+}
+
+void Unclick() {
+    HandleInputMessage(platform::MessageKind::LeftButtonUp, 0);
+}
+
+TEST(PlayerDashTest, LBDashesAlongTheRawLeftStickOnlyWhileTheStickIsPushed) {
+    struct Case {
+        const char* what;
+        Sint16 x, y; // SDL's reading, y downwards
+        bool dashes;
+        float degrees;
+    };
+    const std::vector<Case> cases = {
+        {"stick at rest", 0, 0, false, 0.0f},
+        {"stick inside the dead zone", 9000, -9000, false, 0.0f},
+        {"stick up and left", -20000, -20000, true, 135.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VirtualPad pad;
+        ASSERT_TRUE(pad.Plug()) << SDL_GetError();
+        Focused focus;
+        PlayerDriver driver;
+        bool dashArrow = false, hidden = false;
+        float orientation = 0.0f;
+        Vector2 start, after;
+        driver.script = [&](int frame) {
+            const auto control = PlayerDriver::Control();
+            if (frame == 1) {
+                PlayerDriver::Place({0.0f, PlayerDriver::kFloorY});
+                control->lockedItems["dash_arrow"] = false;
+            }
+            if (frame == 5) {
+                pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTX, c.x);
+                pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTY, c.y);
+            }
+            if (frame == 8) {
+                start = PlaceOf(PlayerDriver::Player());
+                pad.SetButton(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true);
+            }
+            if (frame == 10) {
+                pad.SetButton(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, false);
+                pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+                pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+                if (const auto arrow = control->dashShotArrow.lock()) {
+                    dashArrow = true;
+                    orientation = arrow->GetComponent<TransformComponent>()->transform.get().orientation;
+                }
+            }
+            if (frame > 8 && frame < 20 && control->IsCurrentState("Dash") &&
+                !Visible(PlayerDriver::Player()))
+                hidden = true;
+            if (frame == 20) {
+                after = PlaceOf(PlayerDriver::Player());
+                PlayerDriver::Quit();
+            }
+        };
+        driver.Run();
+        pad.Unplug();
+        platform::CloseGamepad();
+        EXPECT_EQ(dashArrow, c.dashes);
+        EXPECT_EQ(hidden, c.dashes);
+        if (c.dashes) {
+            EXPECT_NEAR(orientation, c.degrees, 0.5f);
+            EXPECT_LT(after.x, start.x - 100.0f);
+            EXPECT_GT(after.y, start.y + 100.0f);
+        } else {
+            EXPECT_NEAR(after.x, start.x, 1.0f) << "no dash: the hero keeps its place";
+        }
+        EXPECT_EQ(driver.log.find("ERROR"), std::string::npos) << driver.log;
+    }
+}
+
+TEST(PlayerDashTest, AShotWhileRidingAnArrowWithTheDashArrowChosenDashesOutAndTheChoiceStays) {
+    Focused focus;
+    PlayerDriver driver;
+    std::weak_ptr<Entity> ridden;
+    int travelFrame = -1, clickFrame = -1;
+    bool riddenGone = false, dashArrow = false, visibleAfter = false;
+    std::string selectedAfter;
+    Vector2 atTravel, top;
+    driver.script = [&](int frame) {
+        const auto control = PlayerDriver::Control();
+        if (frame == 1) {
+            PlayerDriver::Place({0.0f, PlayerDriver::kFloorY});
+            control->lockedItems["sticky_arrow"] = false;
+            control->lockedItems["dash_arrow"] = false;
+            Mana()->mana = 100;
+        }
+        if (frame == 3) {
+            // Stuck in the fixture's wall block within reach.
+            const std::shared_ptr<Entity> arrow = Factory::CreateArchetype("sticky_arrow", true);
+            arrow->GetComponent<TransformComponent>()->transform.get().translation = {150, -150};
+            arrow->GetComponent<PhysicsComponent>()->velocity = {900, 0};
+            control->shotArrows.push_back(arrow);
+            ridden = arrow;
+        }
+        if (frame == 30)
+            PlayerDriver::Press('E');
+        if (frame == 32)
+            PlayerDriver::Release('E');
+        if (travelFrame < 0 && control->IsCurrentState("Travel")) {
+            travelFrame = frame;
+            clickFrame = frame + 10;
+        }
+        if (frame == clickFrame) {
+            atTravel = PlaceOf(PlayerDriver::Player());
+            control->SetSelectedArrow("dash_arrow");
+            // Straight up, out of the wall's corner.
+            control->aimAngle = 1.5707964f;
+            Click();
+        }
+        // Held over the next frame's update, where the travel reads it.
+        if (clickFrame > 0 && frame == clickFrame + 2)
+            Unclick();
+        if (clickFrame > 0 && frame == clickFrame + 2)
+            riddenGone = ridden.expired();
+        if (clickFrame > 0 && frame > clickFrame && control->IsCurrentState("Dash")) {
+            top = PlaceOf(PlayerDriver::Player());
+            dashArrow = dashArrow || !control->dashShotArrow.expired();
+        }
+        if (clickFrame > 0 && frame == clickFrame + 60) {
+            visibleAfter = Visible(PlayerDriver::Player());
+            selectedAfter = control->selectedArrow;
+            PlayerDriver::Quit();
+        }
+        if (frame > 400)
+            PlayerDriver::Quit();
+    };
+    driver.Run();
+    ASSERT_GT(travelFrame, 0);
+    EXPECT_TRUE(riddenGone);
+    EXPECT_TRUE(dashArrow);
+    EXPECT_GT(driver.FirstFrameIn("Dash", clickFrame), clickFrame);
+    EXPECT_GT(top.y, atTravel.y + 200.0f) << "carried up from where it hung";
+    EXPECT_NEAR(top.x, atTravel.x, 1.0f);
+    EXPECT_TRUE(visibleAfter);
+    EXPECT_EQ(selectedAfter, "dash_arrow");
+    EXPECT_EQ(driver.log.find("ERROR"), std::string::npos) << driver.log;
+}
+
+TEST(PlayerDashTest, ADashWithoutManaLeavesOlderArrowsAndTheHeroAlone) {
+    enum class Older { StuckSticky, FadingDash };
+    for (const Older older : {Older::StuckSticky, Older::FadingDash}) {
+        SCOPED_TRACE(older == Older::StuckSticky ? "a stuck sticky arrow" : "a fading dash arrow");
+        Focused focus;
+        PlayerDriver driver;
+        std::weak_ptr<Entity> previous;
+        Vector2 previousAt;
+        int clickFrame = older == Older::StuckSticky ? 40 : -1;
+        bool previousKept = false, previousMoved = false, visible = false, everHidden = false;
+        int manaAfter = -1;
+        std::vector<Vector2> path;
+        driver.script = [&](int frame) {
+            const auto control = PlayerDriver::Control();
+            if (frame == 1) {
+                PlayerDriver::Place({100.0f, PlayerDriver::kFloorY});
+                control->lockedItems["sticky_arrow"] = false;
+                control->lockedItems["dash_arrow"] = false;
+                Mana()->mana = older == Older::StuckSticky ? 10 : 25;
+            }
+            if (older == Older::StuckSticky && frame == 3) {
+                const std::shared_ptr<Entity> arrow = Factory::CreateArchetype("sticky_arrow", true);
+                arrow->GetComponent<TransformComponent>()->transform.get().translation = {150, -150};
+                arrow->GetComponent<PhysicsComponent>()->velocity = {900, 0};
+                control->shotArrows.push_back(arrow);
+                control->lastShotArrow = arrow;
+                previous = arrow;
+            }
+            if (frame == 5) {
+                const auto camera = PlayerDriver::Player()->GetComponent<RenderableComponent>()->getCamera();
+                PlayerDriver::PointAt(camera->WorldToView(PlaceOf(PlayerDriver::Player()) + Vector2(0, 200)));
+            }
+            // The first dash, paid; the second is clicked while its arrow's tails still fade.
+            if (older == Older::FadingDash) {
+                if (frame == 10)
+                    Click();
+                if (frame == 11)
+                    Unclick();
+                if (frame == 12)
+                    previous = control->dashShotArrow;
+                if (clickFrame < 0 && frame > 12 && !control->IsCurrentState("Dash") && !previous.expired())
+                    clickFrame = frame;
+            }
+            if (frame == clickFrame) {
+                previousAt = PlaceOf(previous.lock());
+                Click();
+            }
+            if (clickFrame > 0 && frame == clickFrame + 1)
+                Unclick();
+            if (clickFrame > 0 && frame > clickFrame && frame <= clickFrame + 30) {
+                path.push_back(PlaceOf(PlayerDriver::Player()));
+                if (!Visible(PlayerDriver::Player()))
+                    everHidden = true;
+            }
+            if (clickFrame > 0 && frame > clickFrame && !previous.expired() &&
+                (PlaceOf(previous.lock()) - previousAt).Length() > 0.01f)
+                previousMoved = true;
+            if (clickFrame > 0 && frame == clickFrame + 30) {
+                previousKept = !previous.expired();
+                visible = Visible(PlayerDriver::Player());
+                manaAfter = Mana()->mana;
+                PlayerDriver::Quit();
+            }
+            if (frame > 300)
+                PlayerDriver::Quit();
+        };
+        driver.Run();
+        ASSERT_GT(clickFrame, 0) << "the first dash's arrow went with the dash";
+        EXPECT_EQ(manaAfter, 10) << "nothing paid";
+        EXPECT_TRUE(visible);
+        EXPECT_FALSE(everHidden);
+        // No jump to the older arrow: the hero only falls or stands, a frame's fall at most.
+        for (std::size_t i = 1; i < path.size(); ++i)
+            EXPECT_LT((path[i] - path[i - 1]).Length(), 25.0f) << i;
+        if (older == Older::StuckSticky) {
+            EXPECT_TRUE(previousKept) << "the stuck arrow is untouched";
+            EXPECT_FALSE(previousMoved);
+        }
+        EXPECT_EQ(driver.log.find("ERROR"), std::string::npos) << driver.log;
+    }
 }
 
 } // namespace

@@ -45,7 +45,11 @@ std::shared_ptr<SegementShowComponent> CinematicDriver::Show() {
 }
 
 void CinematicDriver::Record(int frame) {
+    if (frame < lastFrame)
+        ++run;
+    lastFrame = frame;
     CinematicFrameRecord record;
+    record.run = run;
     record.frame = frame;
     if (const auto scene = Scene()) {
         const auto state = scene->getCurrentState();
@@ -119,16 +123,16 @@ void CinematicDriver::Record(int frame) {
     records.push_back(record);
 }
 
-const CinematicFrameRecord& CinematicDriver::Rec(int frame) const {
+const CinematicFrameRecord& CinematicDriver::Rec(int frame, int wanted) const {
     for (const CinematicFrameRecord& record : records)
-        if (record.frame == frame)
+        if (record.frame == frame && record.run == wanted)
             return record;
     return records.back();
 }
 
-int CinematicDriver::FirstIn(const std::string& state, int from) const {
+int CinematicDriver::FirstIn(const std::string& state, int from, int wanted) const {
     for (const CinematicFrameRecord& record : records)
-        if (record.frame >= from && record.scene == state)
+        if (record.run == wanted && record.frame >= from && record.scene == state)
             return record.frame;
     return -1;
 }

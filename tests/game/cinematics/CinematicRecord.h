@@ -26,6 +26,8 @@ struct ShipRecord {
 };
 
 struct CinematicFrameRecord {
+    // Which run of the level state: 0, then 1 after the first restart...
+    int run = 0;
     int frame = 0;
     std::string scene;
     std::string show;
@@ -66,14 +68,18 @@ public:
     static std::shared_ptr<Level1Cinematic> Scene();
     static std::shared_ptr<SegementShowComponent> Show();
     // The record of the frame; the last one when the frame was not reached.
-    const CinematicFrameRecord& Rec(int frame) const;
+    const CinematicFrameRecord& Rec(int frame, int run = 0) const;
     // The first recorded frame at or after `from` whose scene state is `state`; -1 when none.
-    int FirstIn(const std::string& state, int from = 0) const;
+    int FirstIn(const std::string& state, int from = 0, int run = 0) const;
+    // The run the game is in now.
+    int getRun() const { return run; }
 
     std::vector<CinematicFrameRecord> records;
 
 private:
     void Record(int frame);
+    int run = 0;
+    int lastFrame = -1;
 };
 
 // The hero, placed at the start at frame 2, walks right from frame 62 into the rock and stops once

@@ -33,7 +33,11 @@ template <class T> std::shared_ptr<T> ComponentOf(const char* name) {
 CinematicDriver::CinematicDriver() {
     settings = "tests\\game\\fixtures\\cinematic\\Application.json";
     mostFrames = 1500;
-    drawn = [this](int frame) { Record(frame); };
+    drawn = [this](int frame) {
+        Record(frame);
+        if (afterRecord)
+            afterRecord(frame);
+    };
 }
 
 std::shared_ptr<Level1Cinematic> CinematicDriver::Scene() {
@@ -62,6 +66,7 @@ void CinematicDriver::Record(int frame) {
     if (const auto show = Show()) {
         const auto state = show->getCurrentState();
         record.show = state ? state->getName() : "";
+        record.showing = show->isShowing();
         if (const auto sign = show->GetOwnerComponent<AnimationComponent>())
             record.signFrame = sign->getCurrFrame();
     }

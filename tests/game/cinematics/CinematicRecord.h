@@ -53,6 +53,7 @@ struct CinematicFrameRecord {
     std::vector<ShipRecord> ships;
     bool foregroundVisible = true;
     int signFrame = -1;
+    bool showing = false;
 };
 
 class CinematicDriver : public PlayerDriver {
@@ -75,6 +76,8 @@ public:
     int getRun() const { return run; }
 
     std::vector<CinematicFrameRecord> records;
+    // Called after each record, with the frame drawn (pixels can be read).
+    std::function<void(int frame)> afterRecord;
 
 private:
     void Record(int frame);

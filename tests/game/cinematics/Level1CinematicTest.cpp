@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 
@@ -57,7 +58,24 @@ TEST(Level1CinematicTest, TakesTheGameOverQuakesLaunchesThreeShipsAndGivesItBack
     Utils::RemoveFile(Utils::GetSaveFolder() + CheckpointComponent::kFileName);
     CinematicDriver driver;
     WalkIntoTheRock(driver, 1100);
+    // The top and bottom tenth of the view, read back before the scene and with the bars in.
+    const std::vector<Vector2> edges = {{-200.0f, 345.0f}, {0.0f, 350.0f}, {300.0f, -345.0f}, {0.0f, -350.0f}};
+    std::vector<std::array<unsigned char, 4>> open;
+    std::vector<std::array<unsigned char, 4>> closed;
+    driver.afterRecord = [&](int frame) {
+        const std::string& scene = driver.records.back().scene;
+        std::vector<std::array<unsigned char, 4>>& into = scene == "Waiting" ? open : closed;
+        if ((frame == 60 || scene == "Shaking") && into.empty())
+            for (const Vector2& point : edges)
+                into.push_back(PlayerDriver::PixelAt(point));
+    };
     driver.Run();
+    ASSERT_EQ(closed.size(), edges.size());
+    ASSERT_EQ(open.size(), edges.size());
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        EXPECT_EQ(closed[i], (std::array<unsigned char, 4>{0, 0, 0, 255})) << i;
+        EXPECT_NE(open[i], (std::array<unsigned char, 4>{0, 0, 0, 255})) << i;
+    }
 
     // The takeover, in the frame the rock is gone.
     const int start = driver.FirstIn("Boundings in");

@@ -11,6 +11,7 @@
 #include "physics/CollisionComponent.h"
 #include "physics/CollisionEvent.h"
 
+#include "../CheckpointFile.h"
 #include "CinematicRecord.h"
 
 #include <gtest/gtest.h>
@@ -20,18 +21,6 @@
 namespace {
 
 constexpr std::uint64_t kKeyD = 'D';
-
-std::string CheckpointPath() {
-    return Utils::GetSaveFolder() + CheckpointComponent::kFileName;
-}
-
-Json::Value CheckpointFile() {
-    try {
-        return Parser::ParseFile(CheckpointPath());
-    } catch (const std::exception&) {
-        return Json::Value("missing");
-    }
-}
 
 void TakeTheOtherCheckpoint() {
     const auto other = Factory::FindObject("checkpoint")->GetComponent<CheckpointComponent>();

@@ -49,6 +49,8 @@ public:
     // The zoom the camera started with: where a zoom back returns.
     float getInitialZoom() const { return startZoom; }
     std::shared_ptr<Entity> getBarsObject() const { return barsObject.lock(); }
+    // Scripted scenes wait for the bars to settle before they move on.
+    bool AreBarsFinished() const { return barsInterpolator.isFinished(); }
 
     std::string object_to_follow;
     float move_factor = 0.0f;

@@ -61,6 +61,9 @@
 #include "objects/TransformComponent.h"
 #include "sound/BGSoundComponent.h"
 #include "game/level/ControlTowerComponent.h"
+#include "game/cinematics/Level1Cinematic.h"
+#include "game/cinematics/SegementShowComponent.h"
+#include "game/level/DestructibleComponent.h"
 #include "game/level/TortureMachineComponent.h"
 #include "game/level/TrainComponent.h"
 #include "game/level/TransporterComponent.h"
@@ -147,4 +150,7 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<StickyArrowComponent>("StickyArrowComponent");
     RegisterCreator<PossessionFeedbackComponent>("PossessionFeedbackComponent");
     RegisterCreator<ManaBarRenderableComponent>("ManaBarRenderableComponent");
+    RegisterCreator<DestructibleComponent>("DestructibleComponent");
+    RegisterCreator<Level1Cinematic>("Level1Cinematic");
+    RegisterCreator<SegementShowComponent>("SegementShowComponent");
 }

@@ -86,6 +86,12 @@ TEST_F(DataCheckTest, ReportsEveryFaultWithItsFileAndKey) {
         Parser::ParseFile("data/load/bullseyes.json")["bullseyes_per_level"][0].asUInt();
     const unsigned objects = Parser::ParseFile(sandbox)["objects"].size();
     const std::string added = "objects[" + std::to_string(objects) + "]";
+    const std::string level1 = "data/scenes/level1.json";
+    std::string quake;
+    const Json::Value level1Objects = Parser::ParseFile(level1)["objects"];
+    for (Json::ArrayIndex i = 0; i < level1Objects.size(); ++i)
+        if (level1Objects[i]["properties"].isMember("class Level1Cinematic"))
+            quake = "objects[" + std::to_string(i) + "].properties.class Level1Cinematic";
 
     const std::vector<BrokenData> cases = {
         {"a missing texture file",
@@ -214,6 +220,19 @@ TEST_F(DataCheckTest, ReportsEveryFaultWithItsFileAndKey) {
          },
          {{"data/load/textures_menu.json", "Textures.Texture[" + std::to_string(menuTextures) + "]",
            "\"shared\" is a texture of the main table too"}}},
+        {"a quake without dust nodes whose last ship leaves after its phase",
+         [&] {
+             Edit(level1, [](Json::Value& scene) {
+                 for (Json::Value& object : scene["objects"])
+                     if (object["properties"].isMember("class Level1Cinematic")) {
+                         object["properties"]["class Level1Cinematic"]["Ship 3 time"] = 6.0;
+                         object["properties"]["class Level1Cinematic"]["Particle nodes"]["id"] = 9998;
+                     }
+             });
+         },
+         {{level1, quake + ".Particle nodes.id", "9998 is no object of this scene"},
+          {level1, quake + ".Particle nodes", "names no path with a node"},
+          {level1, quake + ".Phase time", "does not exceed \"Ship 3 time\""}}},
         {"an archetype file the list does not name",
          [] { fs::copy_file("data/archetypes/MainCamera.json", "data/archetypes/Unlisted.json"); },
          {{"data/archetypes/Unlisted.json", "", "is not in the archetype list"}}},

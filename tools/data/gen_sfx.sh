@@ -51,6 +51,6 @@ fx bad_choice       synth 0.35 square 150 fade 0 0.35 0.05
 fx Glass_Break      synth 0.5 whitenoise gain -6 highpass 3000 fade 0 0.5 0.45
 fx ShipEngine       synth 1.0 sawtooth 55 sawtooth 57 gain -6 lowpass 300
 fx electroshock     synth 0.5 square 60 whitenoise tremolo 30 80 fade 0 0.5 0.1
-fx earthquake       synth 2.0 brownnoise gain -6 lowpass 120 tremolo 3 60 fade 0.3 2.0 0.5
+fx earthquake       synth 9.0 brownnoise gain -6 lowpass 120 tremolo 3 60 fade 0.3 9.0 1.0
 fx Insect_Fly       synth 0.5 sawtooth 240 tremolo 40 90 gain -6 lowpass 2000
 fx pipe_flow        synth 1.0 brownnoise gain -6 lowpass 500 tremolo 7 70

@@ -137,6 +137,7 @@ std::vector<Fault> Run() {
     CheckScenes(data);
     CheckNames(data);
     CheckTileMaps(data);
+    CheckCinematics(data);
 
     if (application) {
         application.reset();

@@ -74,6 +74,7 @@ void CheckArchetypes(DataSet& data);
 void CheckScenes(DataSet& data);
 void CheckNames(DataSet& data);
 void CheckTileMaps(DataSet& data);
+void CheckCinematics(DataSet& data);
 
 // Shared helpers.
 // Calls `visit` for the value and everything inside it, depth first, with its JSON path and the

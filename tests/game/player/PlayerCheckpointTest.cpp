@@ -12,6 +12,7 @@
 #include "objects/TransformComponent.h"
 #include "physics/CollisionEvent.h"
 
+#include "../CheckpointFile.h"
 #include "PlayerDriver.h"
 
 #include <gtest/gtest.h>
@@ -22,18 +23,6 @@ namespace {
 
 // Where the scene puts the checkpoint.
 const Vector2 kCheckpoint(100.0f, -100.0f);
-
-std::string CheckpointPath() {
-    return Utils::GetSaveFolder() + CheckpointComponent::kFileName;
-}
-
-Json::Value CheckpointFile() {
-    try {
-        return Parser::ParseFile(CheckpointPath());
-    } catch (const std::exception&) {
-        return Json::Value("missing");
-    }
-}
 
 std::shared_ptr<ManaComponent> Mana() {
     const auto bar = Factory::FindObject("ManaBar");

@@ -27,12 +27,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-constexpr int kMostFrames = 600;
-
-} // namespace
-
 PlayerDriver::PlayerDriver() {
     name = "PlayerDriver";
     Subscribe<PlayerDriver, const LogicUpdateEvent>(this, &PlayerDriver::OnFrame);
@@ -47,7 +41,7 @@ PlayerDriver::~PlayerDriver() {
 void PlayerDriver::Run(const std::string& firstState) {
     WorkingFolder folder(QUELLON_SOURCE_DIR);
     ClearLog();
-    Application application("tests\\game\\fixtures\\player\\Application.json");
+    Application application(settings);
     // The settings start in "Level1": another first state ends that one before its first frame.
     if (firstState != application.getCurrentStateName())
         application.setState(firstState);
@@ -63,7 +57,7 @@ void PlayerDriver::OnFrame(const LogicUpdateEvent& event) {
     ClearLog();
     frame = event.frame;
     Application& application = Application::getInstance();
-    if (frame > kMostFrames) {
+    if (frame > mostFrames) {
         ADD_FAILURE() << "the script never quit";
         application.quit();
         return;

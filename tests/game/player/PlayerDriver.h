@@ -42,8 +42,12 @@ public:
     PlayerDriver();
     ~PlayerDriver() override;
 
-    // Runs the game from `firstState` until the script quits (or 600 frames pass).
+    // Runs the game from `firstState` until the script quits (or `mostFrames` frames pass).
     void Run(const std::string& firstState = "Level1");
+
+    // The game's settings file; other fixtures bring their own states.
+    std::string settings = "tests\\game\\fixtures\\player\\Application.json";
+    int mostFrames = 600;
 
     // Called at the start of every frame of a level state, after input was polled, with the frame's
     // number within the state.

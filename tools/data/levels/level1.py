@@ -28,3 +28,43 @@ OBJECTS = [
         "emit_rate_per_second_min": 2, "emit_rate_per_second_max": 4,
         "color_mid_max": {"r": 190, "g": 255, "b": 220, "a": 230}}}),
 ]
+
+
+def cinematic_objects():
+    """The quake at the end of the canopy: the invisible rock on the flat ground at columns
+    138-142, the scene's volume over the same cells (its place is where a restart from its
+    checkpoint puts the hero), the camera's view over the horizon and the dust along the ground
+    below it. Ids 2601-2609."""
+    def x(column):
+        return (column + 0.5) * 64 - 100 * 64
+
+    def ground(row):
+        # The top of the solid cell `row`.
+        return (row + 1) * 64 - 15 * 64
+
+    # The canopy's top is row 13 up to column 143; the way down steps to rows 9, 7 and 5.
+    dust = [(160, 9), (165, 7), (170, 7), (175, 5), (180, 5)]
+    volume = {"Transform": {"translation": [x(140), ground(13) + 64], "scale": [320, 128]}}
+    return [
+        (2601, "breakable_rock", "rock_trigger", None, {"class TransformComponent": volume}),
+        (2602, "path", "quake_camera_path", None, {"class PathComponent": {"nodes": [
+            {"archetype": "path_node", "properties": {"class TransformComponent": {"Transform": {
+                "translation": [x(170), (22 + 0.5) * 64 - 15 * 64]}}}}]}}),
+        (2603, "path", "quake_dust_path", None, {"class PathComponent": {"nodes": [
+            {"archetype": "path_node", "properties": {"class TransformComponent": {"Transform": {
+                "translation": [x(column), ground(row)]}}}} for column, row in dust]}}),
+        (2604, "Level1Cinematic", "Level1Cinematic", None, {
+            "class TransformComponent": volume,
+            "class Level1Cinematic": {
+                "Triggerer Object": {"name": "rock_trigger", "id": 2601},
+                "Path object camera": {"name": "quake_camera_path", "id": 2602},
+                "Particle nodes": {"name": "quake_dust_path", "id": 2603},
+                "Camera movement time": 2.0, "Shaking time": 3.0, "Right-Left move time": 0.05,
+                "Shaking intensity": 12, "Earthquake volume": 0.6,
+                "Time it takes to reach lower volume": 1.0, "Ship 1 time": 0.5, "Ship 2 time": 1.5,
+                "Ship 3 time": 2.5, "Phase time": 5.0, "Ship size": 1.0, "Ships velocity": 250,
+                "Ships volume(0 to 1)": 0.3}}),
+    ]
+
+
+OBJECTS += cinematic_objects()

@@ -14,6 +14,7 @@
 #include "game/ui/ButtonComponent.h"
 #include "game/ui/SoundBarLogicComponent.h"
 #include "game/ui/QuellonIntroComponent.h"
+#include "game/ui/ShowStoryComponent.h"
 #include "game/ui/PauseGameComponent.h"
 #include "game/ambient/BackgroundComponent.h"
 #include "game/ambient/CameraParalaxComponent.h"
@@ -147,4 +148,5 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<StickyArrowComponent>("StickyArrowComponent");
     RegisterCreator<PossessionFeedbackComponent>("PossessionFeedbackComponent");
     RegisterCreator<ManaBarRenderableComponent>("ManaBarRenderableComponent");
+    RegisterCreator<ShowStoryComponent>("ShowStoryComponent");
 }

@@ -26,6 +26,7 @@
 #include "platform/Window.h"
 #include "support/FakeClock.h"
 #include "support/LogCapture.h"
+#include "support/VirtualPad.h"
 #include "support/WorkingFolder.h"
 
 #include <gtest/gtest.h>
@@ -212,12 +213,19 @@ const Vector2 kTop(0.0f, 1440.0f);
 const Vector2 kMid(0.0f, 0.0f);
 const Vector2 kBot(0.0f, -1440.0f);
 
-// Presses a key at the given frame of a story state, counted from the state's first frame, and
-// lets it go a few frames later.
+// Holds a key or a pad button down (true) or lets it go.
+using Actuator = std::function<void(bool down)>;
+
+Actuator Key(int key) {
+    return [key](bool down) { down ? Press(key) : Release(key); };
+}
+
+// Presses at the given frame of a story state, counted from the state's first frame, and lets go
+// a few frames later.
 class KeyAt {
 public:
-    KeyAt(const StoryDriver& driver, int key, std::string state, int offset)
-        : driver(driver), key(key), state(std::move(state)), offset(offset) {}
+    KeyAt(const StoryDriver& driver, Actuator key, std::string state, int offset)
+        : driver(driver), key(std::move(key)), state(std::move(state)), offset(offset) {}
 
     void operator()() {
         const int first = driver.First(state);
@@ -225,18 +233,18 @@ public:
             return;
         const int now = static_cast<int>(driver.frames.size());
         if (now == first + offset) {
-            Press(key);
+            key(true);
             pressedAt = now;
         }
         if (now == first + offset + 3)
-            Release(key);
+            key(false);
     }
 
     int pressedAt = -1;
 
 private:
     const StoryDriver& driver;
-    int key;
+    Actuator key;
     std::string state;
     int offset;
 };
@@ -260,7 +268,7 @@ void ExpectStoryScreen(const StoryDriver& driver) {
 TEST(ShowStoryTest, AfterTheFirstLevelThePrologueGlidesToTheMiddleAndLeavesForLevel2) {
     StoryDriver driver;
     // A skip while the story already fades out changes nothing.
-    KeyAt late(driver, platform::vk::Escape, "GoToLevel1", 5);
+    KeyAt late(driver, Key(platform::vk::Escape), "GoToLevel1", 5);
     driver.script = [&](const std::string& state, int frame) {
         if (state == "Level1" && frame == 2)
             Application::getInstance().setState("Level18");
@@ -300,7 +308,7 @@ TEST(ShowStoryTest, AfterTheFirstLevelThePrologueGlidesToTheMiddleAndLeavesForLe
 
 TEST(ShowStoryTest, AfterTheLastLevelTheEndingGoesDownIntoTheDarkAndThanksThePlayer) {
     StoryDriver driver;
-    KeyAt late(driver, platform::vk::Return, "GoToMainMenu", 5);
+    KeyAt late(driver, Key(platform::vk::Return), "GoToMainMenu", 5);
     driver.script = [&](const std::string& state, int frame) {
         if (frame == 2 && state == "Level1")
             Application::getInstance().setState("Level6");
@@ -370,7 +378,9 @@ struct SkipCase {
     const char* name;
     // The state before the story.
     const char* before;
+    // A key, or with `onPad` a button of the virtual pad.
     int key;
+    bool onPad;
     // Frames into "MoveCameraTop" of the first press; a second one `again` frames later (0: none).
     int offset;
     int again;
@@ -388,8 +398,16 @@ class ShowStorySkipTest : public ::testing::TestWithParam<SkipCase> {};
 TEST_P(ShowStorySkipTest, ASkipFadesOutAtOnceIntoTheNextState) {
     const SkipCase& skip = GetParam();
     StoryDriver driver;
-    KeyAt first(driver, skip.key, "MoveCameraTop", skip.offset);
-    KeyAt second(driver, skip.key, "MoveCameraTop", skip.offset + skip.again);
+    VirtualPad pad;
+    Actuator press = Key(skip.key);
+    if (skip.onPad) {
+        ASSERT_TRUE(pad.Plug()) << SDL_GetError();
+        press = [&pad, &skip](bool down) {
+            pad.SetButton(static_cast<SDL_GameControllerButton>(skip.key), down);
+        };
+    }
+    KeyAt first(driver, press, "MoveCameraTop", skip.offset);
+    KeyAt second(driver, press, "MoveCameraTop", skip.offset + skip.again);
     driver.script = [&](const std::string& state, int frame) {
         if (frame == 2 && state == "Level1")
             Application::getInstance().setState(skip.before == std::string("Level1") ? "Level18"
@@ -418,12 +436,14 @@ TEST_P(ShowStorySkipTest, ASkipFadesOutAtOnceIntoTheNextState) {
 // "MoveCameraTop" of the prologue lasts 540 frames: 360 gliding, 180 waiting at "mid".
 INSTANTIATE_TEST_SUITE_P(
     Skips, ShowStorySkipTest,
-    ::testing::Values(SkipCase{"PrologueOnEscape", "Level1", platform::vk::Escape, 60, 0, "Level2"},
-                      SkipCase{"EndingOnEnter", "Level6", platform::vk::Return, 60, 0, "Level16"},
-                      SkipCase{"ASecondSkipChangesNothing", "Level1", platform::vk::Return, 60, 12, "Level2"},
-                      // The wait ends during the skip's fade: the story's own fade must not
-                      // start the picture over.
-                      SkipCase{"WhileTheWaitEnds", "Level1", platform::vk::Escape, 525, 0, "Level2"}),
+    ::testing::Values(
+        SkipCase{"PrologueOnEscape", "Level1", platform::vk::Escape, false, 60, 0, "Level2"},
+        SkipCase{"EndingOnEnter", "Level6", platform::vk::Return, false, 60, 0, "Level16"},
+        SkipCase{"PrologueOnPadB", "Level1", SDL_CONTROLLER_BUTTON_B, true, 60, 0, "Level2"},
+        SkipCase{"EndingOnPadBack", "Level6", SDL_CONTROLLER_BUTTON_BACK, true, 60, 0, "Level16"},
+        SkipCase{"ASecondSkipChangesNothing", "Level1", platform::vk::Return, false, 60, 12, "Level2"},
+        // The wait ends during the skip's fade: the story's own fade must not start the picture over.
+        SkipCase{"WhileTheWaitEnds", "Level1", platform::vk::Escape, false, 525, 0, "Level2"}),
     [](const ::testing::TestParamInfo<SkipCase>& info) { return std::string(info.param.name); });
 
 // The shipped game: Level1 left through its loader, the story after it, drawn without the
@@ -435,7 +455,8 @@ TEST(ShowStoryTest, TheStoryAfterAShippedLevelIsNotDarkened) {
             Application::getInstance().setState("Level1");
         if (state == "Level1" && frame == 3)
             Factory::FindObject("NextLevelLoader")->GetComponent<NextLevelLoader>()->EndLevel();
-        if (state == "Level18" && frame == 1)
+        // What leaving the level logs is not the story's.
+        if (state == "Level1" && frame == 3)
             driver.log.clear();
         if (state == "Level18" && frame == 60)
             Application::getInstance().quit();

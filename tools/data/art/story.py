@@ -272,8 +272,12 @@ def thanks_for_playing():
     from PIL import Image, ImageDraw, ImageFont
     image = Image.new("RGBA", (432, 72), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
-    font = ImageFont.truetype(FONT, 44)
-    left, top, right, bottom = draw.textbbox((0, 0), SIGN_TEXT, font=font, stroke_width=4)
+    # The biggest size whose words, rim included, fit with a margin.
+    for size in range(56, 10, -1):
+        font = ImageFont.truetype(FONT, size)
+        left, top, right, bottom = draw.textbbox((0, 0), SIGN_TEXT, font=font, stroke_width=4)
+        if right - left <= 416 and bottom - top <= 64:
+            break
     origin = ((432 - (right - left)) // 2 - left, (72 - (bottom - top)) // 2 - top)
     draw.text(origin, SIGN_TEXT, font=font, fill=rgba("light"), stroke_width=4, stroke_fill=rgba("outline"))
     # Crisp edges: a pixel is either drawn or not.

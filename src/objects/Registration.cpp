@@ -14,6 +14,7 @@
 #include "game/ui/ButtonComponent.h"
 #include "game/ui/SoundBarLogicComponent.h"
 #include "game/ui/QuellonIntroComponent.h"
+#include "game/ui/ShowStoryComponent.h"
 #include "game/ui/PauseGameComponent.h"
 #include "game/ambient/BackgroundComponent.h"
 #include "game/ambient/CameraParalaxComponent.h"
@@ -153,4 +154,5 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<DestructibleComponent>("DestructibleComponent");
     RegisterCreator<Level1Cinematic>("Level1Cinematic");
     RegisterCreator<SegementShowComponent>("SegementShowComponent");
+    RegisterCreator<ShowStoryComponent>("ShowStoryComponent");
 }

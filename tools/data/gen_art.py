@@ -10,7 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import ambient_life, arrow_menu, backgrounds, cinematics, effects, enemies, hero, hud, intro, level_objects, loading, menus, platforms, props, sandbox, tiles, traffic  # noqa: E402
+from art import ambient_life, arrow_menu, backgrounds, cinematics, effects, enemies, hero, hud, intro, level_objects, loading, menus, platforms, props, sandbox, story, tiles, traffic  # noqa: E402
 from pixelart import Texture, write_texture_table  # noqa: E402
 
 
@@ -80,6 +80,8 @@ def main_table():
         # The game's logo: struck in the intro, shown again on the main menu.
         Texture("quellon_logo", "intro", intro.quellon_logo()),
         Texture("quellon_logo_glow", "intro", intro.quellon_logo_glow()),
+        # The hero's glow in the story: the story's archetype binds it in every state.
+        Texture("story_glow", "story", story.story_glow()),
     ] + [Texture(name, "level", traffic.ship_transport(w, h)) for name, w, h in traffic.SHIPS
          ] + [Texture(name + "_glow", "level", traffic.ship_transport_glow(w, h)) for name, w, h in traffic.SHIPS
          ] + [Texture("map_level%d_%s" % (level, state), "level", level_objects.map_sign(level, state == "on"))
@@ -146,12 +148,18 @@ def intro_table():
     ]
 
 
+def story_table():
+    """The story ("Level18"): its pictures, the hero's glow and the closing sign."""
+    return [Texture(name, "story", picture) for name, picture in story.textures()]
+
+
 TABLES = [
     ("load/textures.json", False, main_table),
     ("load/textures_sandbox.json", True, sandbox_table),
     ("load/textures_level1.json", True, level1_table),
     ("load/textures_loading.json", False, loading_table),
     ("load/textures_intro.json", True, intro_table),
+    ("load/textures_story.json", True, story_table),
 ]
 
 

@@ -30,7 +30,12 @@ def scene_object(columns, rows, record):
     out = {"CogPath": {"name": name, "id": ident}}
     if place is not None:
         out["class TransformComponent"] = {"Transform": {"translation": cell_centre(columns, rows, place)}}
-    out.update(properties)
+    for key, value in properties.items():
+        if key == "class TransformComponent" and key in out:
+            # A placed object's own transform keys (its scale) join the cell's translation.
+            out[key]["Transform"].update(value["Transform"])
+        else:
+            out[key] = value
     return {"archetype": archetype, "properties": out}
 
 

@@ -68,3 +68,30 @@ def cinematic_objects():
 
 
 OBJECTS += cinematic_objects()
+
+
+def dressing():
+    """The forest's life: clouds on the far sky, drifting leaves, grass that puffs as
+    the hero passes and two swarms, one over the start meadow. Ids 300 and up."""
+    objects = []
+    # On the far layer's camera, which travels a quarter of the main camera's way: these x spread
+    # them over its whole travel, the wrap brings each round again.
+    for i, (x, y, speed) in enumerate([(-1500, 170, 14), (-500, 230, 22), (500, 150, 18), (1500, 210, 26)]):
+        objects.append((300 + i, "cloud", f"cloud_{i + 1}", None,
+                        {"class TransformComponent": {"Transform": {"translation": [x, y]}},
+                         "class MovingCloudComponent": {"speed": speed}}))
+    # The leaves drift over the thorn pit, the gap under the cliff and the canopy's end.
+    for i, cell in enumerate([(31, 9), (66, 10), (133, 17)]):
+        objects.append((310 + i, "floating_rock", f"drifting_leaf_{i + 1}", cell,
+                        {"class RenderableComponent": {"texture_name": "fx_leaf"},
+                         "class TransformComponent": {"Transform": {"scale": [40, 40]}}}))
+    # On the floor's top: four on the start meadow, then the ledges, the meadow, the canopy.
+    tufts = [(10, 6), (13, 6), (17, 6), (20, 6), (27, 7), (40, 7), (50, 6), (63, 6), (104, 14), (126, 14)]
+    for i, cell in enumerate(tufts):
+        objects.append((330 + i, "grass_tuft", f"grass_tuft_{i + 1}", cell, {}))
+    for i, cell in enumerate([(15, 8), (110, 16)]):
+        objects.append((350 + i, "bug_swarm", f"bug_swarm_{i + 1}", cell, {}))
+    return objects
+
+
+OBJECTS += dressing()

@@ -20,6 +20,7 @@
 #include "game/enemies/BulletComponent.h"
 #include "game/enemies/DestroyOutOfViewComponent.h"
 #include "game/enemies/PathNodeComponent.h"
+#include "game/enemies/PatrolerBehaviorComponent.h"
 #include "game/level/MapComponent.h"
 #include "game/level/PathComponent.h"
 #include "game/level/LevelInitializerComponent.h"
@@ -147,4 +148,5 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<StickyArrowComponent>("StickyArrowComponent");
     RegisterCreator<PossessionFeedbackComponent>("PossessionFeedbackComponent");
     RegisterCreator<ManaBarRenderableComponent>("ManaBarRenderableComponent");
+    RegisterCreator<PatrolerBehaviorComponent>("PatrolerBehaviorComponent");
 }

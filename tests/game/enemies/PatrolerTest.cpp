@@ -108,6 +108,23 @@ TEST(PatrolerTest, WalksLegsBetweenTheInnerNodesAtItsSpeedFacingTheWay) {
     }
 }
 
+TEST(PatrolerTest, ItsBodyAnimationStepsOnceAFrameThoughThreeRenderablesShareIt) {
+    PlayerDriver driver;
+    std::vector<float> timers;
+    driver.script = [&](int frame) {
+        if (frame >= 20 && frame < 24)
+            timers.push_back(PatrolerEntity()->GetComponent<AnimationComponent>()->getFrameTimer());
+        if (frame == 24)
+            PlayerDriver::Quit();
+    };
+    driver.Run(kPatrolLevel);
+    ASSERT_EQ(timers.size(), 4u);
+    // Resting in "Idle", a quarter of a second a frame: the timer gains one frame's time, a step
+    // taking a quarter of a second off it.
+    for (size_t i = 1; i < timers.size(); ++i)
+        EXPECT_NEAR(std::fmod(timers[i] - timers[i - 1] + 0.25f, 0.25f), kFrame, 1e-4f);
+}
+
 TEST(PatrolerTest, AimStepsMirrorTheBackAndTurnTheTurretBetweenTheDrawnAngles) {
     struct Case {
         float angle;

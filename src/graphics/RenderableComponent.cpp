@@ -118,7 +118,12 @@ void RenderableComponent::ReloadResources() {
 
 void RenderableComponent::Update(const LogicUpdateEvent& event) {
     const std::shared_ptr<AnimationComponent> animation = animationComponent.lock();
-    if (animation && animation->isActive())
+    if (!animation || !animation->isActive())
+        return;
+    // An entity with several renderables (a body, its glow, a view cone) steps its animation once
+    // a frame: through the renderable the animation draws on.
+    const std::shared_ptr<RenderableComponent> drawn = animation->getRenderable();
+    if (!drawn || drawn.get() == this)
         animation->Update(event);
 }
 

@@ -38,7 +38,7 @@ public:
     void Unregister() override;
     // Finds the layer and the texture again by name when they have gone.
     void ReloadResources() override;
-    // Advances the cached animation component while it is active.
+    // Advances the cached animation component while it is active and draws on this renderable.
     void Update(const LogicUpdateEvent& event) override;
     // Nothing without a mesh or a transform, or off screen; V is the layer's view matrix.
     virtual void Draw(const Matrix3& view);

@@ -21,6 +21,7 @@
 #include "game/enemies/BulletComponent.h"
 #include "game/enemies/DestroyOutOfViewComponent.h"
 #include "game/enemies/PathNodeComponent.h"
+#include "game/enemies/PatrolerBehaviorComponent.h"
 #include "game/level/MapComponent.h"
 #include "game/level/PathComponent.h"
 #include "game/level/LevelInitializerComponent.h"
@@ -155,4 +156,5 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<Level1Cinematic>("Level1Cinematic");
     RegisterCreator<SegementShowComponent>("SegementShowComponent");
     RegisterCreator<ShowStoryComponent>("ShowStoryComponent");
+    RegisterCreator<PatrolerBehaviorComponent>("PatrolerBehaviorComponent");
 }

@@ -52,18 +52,18 @@ void SaveEnemyCheckpoint(Json::Value& payload, bool dead, bool keepWreck,
 
 bool LoadEnemyCheckpoint(const Json::Value& file, bool destroyIfGone, bool restoreWreck,
                          const std::shared_ptr<Entity>& entity, RenderableComponent* renderable) {
+    // Without "enemies" nobody lived, but the wrecks are still on record: a level whose every
+    // enemy died before the checkpoint keeps them where they fell.
     const Json::Value& enemies = Member(file, "enemies");
-    if (enemies.isNull())
-        return false;
     const std::uint32_t id = SceneId(entity);
-    if (ListsId(Member(enemies, "alive_ids"), id))
+    if (!enemies.isNull() && ListsId(Member(enemies, "alive_ids"), id))
         return true;
     if (!restoreWreck)
         return false;
     const Json::Value& entry =
         Member(Member(file, "enemies_position_and_orientation"), std::to_string(id).c_str());
     if (!entry.isObject()) {
-        if (destroyIfGone && entity)
+        if (!enemies.isNull() && destroyIfGone && entity)
             entity->Destroy();
         return false;
     }

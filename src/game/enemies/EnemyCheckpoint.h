@@ -17,7 +17,8 @@ void SaveEnemyCheckpoint(Json::Value& payload, bool dead, bool keepWreck,
                          const std::shared_ptr<Entity>& entity, const RenderableComponent* renderable);
 
 // True when the enemy was alive. Otherwise, with restoreWreck, the wreck's position and facing are
-// restored, or without a wreck record the enemy is destroyed when destroyIfGone. The file is the
+// restored, or without a wreck record the enemy is destroyed when destroyIfGone (unless the file
+// lists nobody alive at all). The file is the
 // user's: a member of the wrong kind counts as missing, so nothing here throws.
 bool LoadEnemyCheckpoint(const Json::Value& file, bool destroyIfGone, bool restoreWreck,
                          const std::shared_ptr<Entity>& entity, RenderableComponent* renderable);

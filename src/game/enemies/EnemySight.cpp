@@ -4,6 +4,7 @@
 #include "foundation/MathUtils.h"
 #include "game/enemies/ViewCone.h"
 #include "game/player/PlayerControlComponent.h"
+#include "game/player/StickyArrowComponent.h"
 #include "graphics/Camera.h"
 #include "graphics/RendererCulling.h"
 #include "objects/Entity.h"
@@ -158,6 +159,25 @@ bool SpotArrowInView(const ViewCone& cone, std::vector<std::weak_ptr<Entity>>& s
             return false;
         spotted.push_back(shot);
         return true;
+    }
+    return false;
+}
+
+bool StickyArrowInView(const ViewCone& cone, const std::weak_ptr<Entity>& arrow, const Transform& enemy,
+                       Vector2& point) {
+    const std::shared_ptr<Entity> live = arrow.lock();
+    const auto sticky = live && live->isAlive() ? live->GetComponent<StickyArrowComponent>() : nullptr;
+    if (!sticky)
+        return false;
+    Vector2 front;
+    Vector2 back;
+    sticky->GetStickColliderPositions(front, back);
+    const Vector2 from(enemy.translation.x, enemy.translation.y + enemy.scale.y / 4.0f);
+    for (const Vector2& stick : {front, back}) {
+        if (cone.IsInside(stick) && IsTileLineClear(from, stick)) {
+            point = stick;
+            return true;
+        }
     }
     return false;
 }

@@ -33,5 +33,10 @@ bool CanShootPlayer(const Transform& enemy, Vector2& aim, const std::vector<std:
 bool SpotArrowInView(const ViewCone& cone, std::vector<std::weak_ptr<Entity>>& spotted,
                      const std::vector<std::weak_ptr<Entity>>& colliders);
 
+// Whether a stick point of the sticky arrow (front, then back) lies in the cone with a clear line
+// from a quarter of the enemy's height up; that point is written out.
+bool StickyArrowInView(const ViewCone& cone, const std::weak_ptr<Entity>& arrow, const Transform& enemy,
+                       Vector2& point);
+
 // a + 20 units away from b.
 Vector2 PushPointAway(const Vector2& a, const Vector2& b);

@@ -57,6 +57,11 @@ TEST_F(EnemyCheckpointTest, TheLivingAreFoundAgainAndAWreckKeepsItsPlaceAndFacin
     EXPECT_TRUE(noWreck.isNull()) << "dead without a wreck writes nothing";
     EXPECT_FALSE(LoadEnemyCheckpoint(noWreck, true, true, enemy, body.get())) << "no \"enemies\"";
     EXPECT_TRUE(enemy->isAlive()) << "without \"enemies\" nothing else happens";
+    Json::Value allDead;
+    SaveEnemyCheckpoint(allDead, true, true, enemy, body.get());
+    Position() = Vector2(500, 500);
+    EXPECT_FALSE(LoadEnemyCheckpoint(ThroughFile(allDead), true, true, enemy, body.get()));
+    EXPECT_EQ(Position(), Vector2(10, 20)) << "every enemy dead: no \"enemies\", the wreck restored all the same";
     EXPECT_FALSE(LoadEnemyCheckpoint(JsonText("{\"enemies\": {}}"), true, true, enemy, body.get()));
     EXPECT_FALSE(enemy->isAlive()) << "gone with no wreck record: destroyed";
 }

@@ -14,6 +14,8 @@
 #include "game/ui/ButtonComponent.h"
 #include "game/ui/SoundBarLogicComponent.h"
 #include "game/ui/QuellonIntroComponent.h"
+#include "game/ui/MenuComponent.h"
+#include "game/ui/SlotSelectionComponent.h"
 #include "game/ui/PauseGameComponent.h"
 #include "game/ambient/BackgroundComponent.h"
 #include "game/ambient/CameraParalaxComponent.h"
@@ -147,4 +149,6 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<StickyArrowComponent>("StickyArrowComponent");
     RegisterCreator<PossessionFeedbackComponent>("PossessionFeedbackComponent");
     RegisterCreator<ManaBarRenderableComponent>("ManaBarRenderableComponent");
+    RegisterCreator<MenuComponent>("MenuComponent");
+    RegisterCreator<SlotSelectionComponent>("SlotSelectionComponent");
 }

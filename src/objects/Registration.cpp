@@ -15,6 +15,8 @@
 #include "game/ui/SoundBarLogicComponent.h"
 #include "game/ui/QuellonIntroComponent.h"
 #include "game/ui/ShowStoryComponent.h"
+#include "game/ui/MenuComponent.h"
+#include "game/ui/SlotSelectionComponent.h"
 #include "game/ui/PauseGameComponent.h"
 #include "game/ambient/BackgroundComponent.h"
 #include "game/ambient/CameraParalaxComponent.h"
@@ -157,4 +159,6 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<SegementShowComponent>("SegementShowComponent");
     RegisterCreator<ShowStoryComponent>("ShowStoryComponent");
     RegisterCreator<PatrolerBehaviorComponent>("PatrolerBehaviorComponent");
+    RegisterCreator<MenuComponent>("MenuComponent");
+    RegisterCreator<SlotSelectionComponent>("SlotSelectionComponent");
 }

@@ -92,6 +92,7 @@ def main_table():
     ] + [Texture(name, "hero", drawn) for name, drawn in hero.textures()] + body_textures() + [
         Texture("sound_bar_" + part, "hud", hud.sound_bar(part)) for part in ("back", "fill", "front")
     ] + [Texture(name, "menus", picture) for name, picture in menus.textures()] + [
+        Texture(name, "menu", picture) for name, picture in menus.screen_textures()] + [
         Texture(name, "hud" if name.startswith("life_bar") else "enemies", drawn)
         for name, drawn in enemies.textures()
     ] + [Texture(name, "level", picture) for name, picture in platforms.textures()
@@ -153,6 +154,15 @@ def story_table():
     return [Texture(name, "story", picture) for name, picture in story.textures()]
 
 
+def menu_table():
+    """The main menu ("Level16"): the chosen slots' plates, the ships behind it and the arrow the
+    logo takes."""
+    return [Texture(name, "menu", picture) for name, picture in menus.menu_textures()] + [
+        Texture("Transport_menu", "props", ambient_life.transport_menu()),
+        Texture("quellon_intro_arrow", "intro", intro.arrow()),
+    ]
+
+
 TABLES = [
     ("load/textures.json", False, main_table),
     ("load/textures_sandbox.json", True, sandbox_table),
@@ -160,6 +170,7 @@ TABLES = [
     ("load/textures_loading.json", False, loading_table),
     ("load/textures_intro.json", True, intro_table),
     ("load/textures_story.json", True, story_table),
+    ("load/textures_menu.json", True, menu_table),
 ]
 
 

@@ -64,6 +64,12 @@
 #include "game/level/TortureMachineComponent.h"
 #include "game/level/TrainComponent.h"
 #include "game/level/TransporterComponent.h"
+#include "game/level/BullseyeComponent.h"
+#include "game/level/CollectibleComponent.h"
+#include "game/level/ItemUnlockerComponent.h"
+#include "game/level/ManaCollectableCMP.h"
+#include "game/level/ManaDropperComponent.h"
+#include "game/ui/ControlExplainComponent.h"
 
 namespace {
 
@@ -147,4 +153,10 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<StickyArrowComponent>("StickyArrowComponent");
     RegisterCreator<PossessionFeedbackComponent>("PossessionFeedbackComponent");
     RegisterCreator<ManaBarRenderableComponent>("ManaBarRenderableComponent");
+    RegisterCreator<ManaCollectableCMP>("ManaCollectableCMP");
+    RegisterCreator<ManaDropperComponent>("ManaDropperComponent");
+    RegisterCreator<ItemUnlockerComponent>("ItemUnlockerComponent");
+    RegisterCreator<CollectibleComponent>("CollectibleComponent");
+    RegisterCreator<BullseyeComponent>("BullseyeComponent");
+    RegisterCreator<ControlExplainComponent>("ControlExplainComponent");
 }

@@ -71,7 +71,7 @@ void CollectableComponent::Initialize() {
 
 std::shared_ptr<Entity> CollectableComponent::Followed() {
     std::shared_ptr<Entity> target = followed.lock();
-    if (!target || !target->isAlive()) {
+    if (!target || !target->isAlive() || target->getName() != followedName) {
         target = Factory::FindObject(followedName);
         followed = target;
         if (!target)

@@ -40,7 +40,7 @@ public:
     std::string followedName;
 
 private:
-    // The followed object, looked up again by name while it is missing or gone.
+    // The followed object, looked up again by name while it is missing, gone or renamed.
     std::shared_ptr<Entity> Followed();
 
     float configuredCollectRange = 0.0f;

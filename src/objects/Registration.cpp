@@ -70,6 +70,7 @@
 #include "game/level/ManaCollectableCMP.h"
 #include "game/level/ManaDropperComponent.h"
 #include "game/ui/ControlExplainComponent.h"
+#include "game/ambient/CityManaDropperPropUpdater.h"
 
 namespace {
 
@@ -159,4 +160,5 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<CollectibleComponent>("CollectibleComponent");
     RegisterCreator<BullseyeComponent>("BullseyeComponent");
     RegisterCreator<ControlExplainComponent>("ControlExplainComponent");
+    RegisterCreator<CityManaDropperPropUpdater>("CityManaDropperPropUpdater");
 }

@@ -9,8 +9,6 @@
 #include "graphics/RenderableComponent.h"
 #include "graphics/Texture.h"
 #include "physics/CollisionComponent.h"
-#include "sound/SoundComponent.h"
-#include "sound/Voice.h"
 
 #include "../player/PlayerDriver.h"
 #include "PickupFixture.h"
@@ -47,12 +45,6 @@ bool InFastSlot(const std::string& arrow) {
         if (slot.arrowIndex == index)
             return true;
     return false;
-}
-
-bool Playing(const std::shared_ptr<Entity>& entity, const std::string& sound) {
-    const auto sounds = entity->GetComponent<SoundComponent>();
-    const auto voice = sounds ? sounds->getVoice(sound) : nullptr;
-    return voice && sounds->Owns(*voice) && !!voice->channel;
 }
 
 std::string TextureOf(const std::shared_ptr<Entity>& entity) {

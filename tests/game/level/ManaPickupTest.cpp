@@ -5,8 +5,6 @@
 #include "graphics/ParticleSystemComponent.h"
 #include "objects/ObjectHierarchyComponent.h"
 #include "physics/CollisionComponent.h"
-#include "sound/SoundComponent.h"
-#include "sound/Voice.h"
 
 #include "../player/PlayerDriver.h"
 #include "PickupFixture.h"
@@ -33,12 +31,6 @@ bool Emitting(const std::shared_ptr<Entity>& dropper, const char* child) {
     const auto particles =
         dropper->GetComponent<ObjectHierarchyComponent>()->GetChildComponent<ParticleSystemComponent>(child);
     return particles && particles->getEmitters().at(0)->emit;
-}
-
-bool Playing(const std::shared_ptr<Entity>& entity, const std::string& sound) {
-    const auto sounds = entity->GetComponent<SoundComponent>();
-    const auto voice = sounds ? sounds->getVoice(sound) : nullptr;
-    return voice && sounds->Owns(*voice) && !!voice->channel;
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "objects/StateMachineComponent.h"
 #include "objects/TransformComponent.h"
 #include "physics/CollisionEvent.h"
+#include "sound/SoundComponent.h"
+#include "sound/Voice.h"
 
 #include <cstdint>
 #include <memory>
@@ -46,6 +48,13 @@ inline void Touch(const std::shared_ptr<Entity>& entity, const std::shared_ptr<E
     started.other = other;
     started.contactKind = kind;
     entity->SendEvent(started);
+}
+
+// Whether the entity's own voice of that sound holds a channel: it is playing.
+inline bool Playing(const std::shared_ptr<Entity>& entity, const std::string& sound) {
+    const auto sounds = entity->GetComponent<SoundComponent>();
+    const auto voice = sounds ? sounds->getVoice(sound) : nullptr;
+    return voice && sounds->Owns(*voice) && !!voice->channel;
 }
 
 } // namespace pickups

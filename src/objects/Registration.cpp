@@ -71,6 +71,13 @@
 #include "game/level/TortureMachineComponent.h"
 #include "game/level/TrainComponent.h"
 #include "game/level/TransporterComponent.h"
+#include "game/level/BullseyeComponent.h"
+#include "game/level/CollectibleComponent.h"
+#include "game/level/ItemUnlockerComponent.h"
+#include "game/level/ManaCollectableCMP.h"
+#include "game/level/ManaDropperComponent.h"
+#include "game/ui/ControlExplainComponent.h"
+#include "game/ambient/CityManaDropperPropUpdater.h"
 
 namespace {
 
@@ -161,4 +168,11 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<PatrolerBehaviorComponent>("PatrolerBehaviorComponent");
     RegisterCreator<MenuComponent>("MenuComponent");
     RegisterCreator<SlotSelectionComponent>("SlotSelectionComponent");
+    RegisterCreator<ManaCollectableCMP>("ManaCollectableCMP");
+    RegisterCreator<ManaDropperComponent>("ManaDropperComponent");
+    RegisterCreator<ItemUnlockerComponent>("ItemUnlockerComponent");
+    RegisterCreator<CollectibleComponent>("CollectibleComponent");
+    RegisterCreator<BullseyeComponent>("BullseyeComponent");
+    RegisterCreator<ControlExplainComponent>("ControlExplainComponent");
+    RegisterCreator<CityManaDropperPropUpdater>("CityManaDropperPropUpdater");
 }

@@ -10,7 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import ambient_life, arrow_menu, backgrounds, cinematics, effects, enemies, hero, hud, intro, level_objects, loading, menus, platforms, props, sandbox, story, tiles, traffic  # noqa: E402
+from art import ambient_life, arrow_menu, backgrounds, cinematics, effects, enemies, hero, hud, intro, level_objects, loading, menus, pickups, platforms, props, sandbox, story, tiles, traffic  # noqa: E402
 from pixelart import Texture, write_texture_table  # noqa: E402
 
 
@@ -97,7 +97,8 @@ def main_table():
         for name, drawn in enemies.textures()
     ] + [Texture(name, "level", picture) for name, picture in platforms.textures()
          ] + [Texture(name, "hud", drawn) for name, drawn in arrow_menu.textures()
-              ] + [Texture(name, "level", drawn) for name, drawn in cinematics.textures()]
+              ] + [Texture(name, "level", drawn) for name, drawn in cinematics.textures()
+                   ] + [Texture(name, "level", picture) for name, picture in pickups.textures()]
 
 
 def sandbox_table():
@@ -132,7 +133,7 @@ def loading_table():
 # Animations that keep each sprite's own picture: every "<arrow>_icon_menu" has the same grid.
 MAIN_ANIMATIONS = [
     {"name": "arrow_menu_highlight", "rows": 1, "cols": 2, "frames": 2, "time_array": [0.1], "texturemap": ""},
-]
+] + pickups.ANIMATIONS
 
 
 def intro_table():

@@ -109,8 +109,9 @@ void CheckBullseyes(DataSet& data) {
     if (!table)
         return;
     const Json::Value& counts = (*table)["bullseyes_per_level"];
-    if (!counts.isArray() || counts.size() != 6) {
-        data.Fail(file, "bullseyes_per_level", "needs one count for each of the six levels");
+    // A seventh count is the sandbox's ("Level7").
+    if (!counts.isArray() || counts.size() < 6 || counts.size() > 7) {
+        data.Fail(file, "bullseyes_per_level", "needs one count for each of the six levels and the sandbox's");
         return;
     }
     for (Json::ArrayIndex k = 0; k < counts.size(); ++k) {

@@ -95,3 +95,42 @@ def dressing():
 
 
 OBJECTS += dressing()
+
+
+def pickups():
+    """The explanations, pick-ups, bullseyes and the collectible of each part of the level: ids 401 on.
+    A two-cell object stands on the floor with its centre half a cell above its cell's."""
+    def explain(ident, what, cell, trigger=None):
+        properties = {"what_to_explain": what}
+        if trigger:
+            properties["trigger_object"] = {"name": "item_unlocker", "id": trigger}
+        return (ident, "control_explain", "control_explain", cell, {"class ControlExplainComponent": properties})
+
+    orbs = [(68, 8), (68, 10), (69, 12), (71, 15), (73, 15), (75, 15)]
+    return [
+        # The meadow: how to walk and jump, shown from the start.
+        explain(401, "explain_move", (9, 9)),
+        explain(402, "explain_jump", (17, 9)),
+        # Past the thorn pit: how to aim, and the first target high on a trunk.
+        explain(403, "explain_aim", (37, 10)),
+        (404, "Bullseye", "Bullseye", (44, 12), {}),
+        # Under the cliff: the sticky arrow, its explanation, a dropper and the orbs up the climb.
+        (405, "item_unlocker", "item_unlocker", (63, 6), {
+            "class ItemUnlockerComponent": {"item_to_unlock": "sticky_arrow",
+                                            "explanation_object": {"name": "control_explain", "id": 406}},
+            "class GlowRenderableComponent": {"texture_name": "item_unlocker_sticky",
+                                              "glow_texture": "item_unlocker_sticky_glow"}}),
+        explain(406, "explain_sticky", (63, 9)),
+        explain(407, "explain_possess", (67, 11)),
+        (408, "mana_dropper", "mana_dropper", None,
+         {"class TransformComponent": {"Transform": {"translation": [-2592, -512]}}}),
+    ] + [(409 + i, "mana_orb", "mana_orb", cell, {}) for i, cell in enumerate(orbs)] + [
+        # Across the gap past checkpoint 2, and over the canopy.
+        (415, "Bullseye", "Bullseye", (99, 19), {}),
+        (416, "Bullseye", "Bullseye", (126, 17), {}),
+        # The side cave behind the canopy.
+        (417, "Collectible", "Collectible", (146, 13), {}),
+    ]
+
+
+OBJECTS += pickups()

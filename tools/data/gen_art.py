@@ -151,7 +151,7 @@ def intro_table():
 
 
 def story_table():
-    """The story ("Level18"): its pictures, the hero's glow and the closing sign."""
+    """The story ("Level18"): its two pictures and the closing sign, each with its glow."""
     return [Texture(name, "story", picture) for name, picture in story.textures()]
 
 

@@ -162,13 +162,16 @@ private:
         }
         if (const auto fading = Factory::FindObject("FadingObject"))
             record.fade = AlphaOf(fading->GetComponent<RenderableComponent>());
-        const auto children = root->GetComponent<ObjectHierarchyComponent>();
-        record.dark = AlphaOf(children->GetChildComponent<RenderableComponent>("fading"));
-        record.front = AlphaOf(children->GetChildComponent<RenderableComponent>("fading_front"));
-        const auto glow = children->GetChildComponent<RenderableComponent>("main_character_glow");
-        record.glow = AlphaOf(glow);
-        record.glowShown = glow->visible.value;
-        record.ownerGlow = root->GetComponent<GlowRenderableComponent>()->getGlowAlpha();
+        // A bare story root has no children or glow: the record keeps its defaults.
+        if (const auto children = root->GetComponent<ObjectHierarchyComponent>()) {
+            record.dark = AlphaOf(children->GetChildComponent<RenderableComponent>("fading"));
+            record.front = AlphaOf(children->GetChildComponent<RenderableComponent>("fading_front"));
+            const auto glow = children->GetChildComponent<RenderableComponent>("main_character_glow");
+            record.glow = AlphaOf(glow);
+            record.glowShown = glow && glow->visible.value;
+        }
+        if (const auto own = root->GetComponent<GlowRenderableComponent>())
+            record.ownerGlow = own->getGlowAlpha();
         if (const auto sign = story->thanksForPlaying.lock())
             record.signShown = sign->GetComponent<RenderableComponent>()->visible.value;
         record.skipRequested = story->skip_requested;
@@ -445,6 +448,45 @@ INSTANTIATE_TEST_SUITE_P(
         // The wait ends during the skip's fade: the story's own fade must not start the picture over.
         SkipCase{"WhileTheWaitEnds", "Level1", platform::vk::Escape, false, 525, 0, "Level2"}),
     [](const ::testing::TestParamInfo<SkipCase>& info) { return std::string(info.param.name); });
+
+struct BareCase {
+    const char* before;
+    std::vector<std::string> states;
+    const char* next;
+};
+
+// A story root without children, sprites, cursor, fade or cameras (only "StoryRoot" is in the
+// archetype list): each missing object skips its step, one warning in all, and the story still
+// runs its course.
+TEST(ShowStoryTest, ABareStoryRootStillRunsItsCourse) {
+    const BareCase cases[] = {
+        {"Level18", {"Fading", "MoveCameraTop", "GoToLevel1"}, "Level2"},
+        {"Level6",
+         {"Fading", "MoveCameraTop", "MoveCameraBot", "FadeOutLeaveGlow", "ThanksForPlaying", "GoToMainMenu"},
+         "Level16"},
+    };
+    for (const BareCase& bare : cases) {
+        SCOPED_TRACE(bare.before);
+        StoryDriver driver;
+        driver.script = [&](const std::string& state, int frame) {
+            if (frame == 2 && state == "Level1")
+                Application::getInstance().setState(bare.before);
+            if (frame == 2 && state == "Level6")
+                Application::getInstance().setState("Level18");
+        };
+        driver.Run("tests\\game\\fixtures\\story\\BareStory.json");
+        ASSERT_FALSE(driver.requests.empty());
+        EXPECT_EQ(driver.requests.back(), bare.next);
+        EXPECT_EQ(driver.Order(), bare.states);
+        std::size_t warnings = 0;
+        for (std::size_t at = driver.log.find("WARNING ShowStoryComponent"); at != std::string::npos;
+             at = driver.log.find("WARNING ShowStoryComponent", at + 1))
+            ++warnings;
+        EXPECT_EQ(warnings, 1u) << driver.log;
+        // Without a fade nothing waits: the glide of 0.5 s and the waits of 0.25 s set the pace.
+        EXPECT_NEAR(driver.Count("MoveCameraTop"), bare.next == std::string("Level2") ? 45 : 30, 3);
+    }
+}
 
 // The shipped game: Level1 left through its loader, the story after it, drawn without the
 // level's darkness over it (the lights layer belongs to levels).

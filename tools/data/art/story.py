@@ -3,8 +3,9 @@ the closing sign.
 
 "Back" and "Front" are 1280 x 3600 (320 x 900 before enlargement) and centred on the story's
 origin: base row r lies at world y = (450 - r) * 4. The story's cameras show the back picture
-through a camera at 0.6 x (main y - 720) and the front one at (main y - 720), so the main camera's
-three stops ("top" y 1440, "mid" y 0, "bot" y -1440) see these base rows:
+through a camera at 0.6 x (main y - 720) and the front one at (main y - 720) (both keep following
+a tile map's middle, and the story has no map: 720 below), so the main camera's three stops
+("top" y 1440, "mid" y 0, "bot" y -1440) see these base rows:
 
     stop    back picture        front picture
     top     252 .. 432          180 .. 360

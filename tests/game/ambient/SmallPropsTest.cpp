@@ -1,15 +1,18 @@
 // The small props on the real Factory and prop pass: gears, bobbing ships, floating rocks and
 // flickering lamps, the random source seeded.
 #include "foundation/events/LogicUpdateEvent.h"
+#include "game/ambient/CityManaDropperPropUpdater.h"
 #include "game/ambient/FlickerComponent.h"
 #include "game/ambient/FloatingComponent.h"
 #include "game/ambient/FloatingShipComponent.h"
 #include "game/ambient/ForegroundRotatingGear.h"
 #include "game/ambient/PropTestSupport.h"
+#include "objects/ObjectHierarchyComponent.h"
 #include "graphics/Animation.h"
 #include "graphics/AnimationComponent.h"
 #include "platform/Random.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace proptest;
@@ -159,3 +162,30 @@ TEST_F(FlickerTest, AnEmptyListDoesNothingWithOneWarning) {
 }
 
 } // namespace
+
+// The city dropper's pipe bobs between 0.28 and -0.2 of the dropper, legs of 0.65 to 0.95 s; a
+// dropper without a pipe is left alone.
+TEST_F(SmallPropsTest, TheCityDroppersPipeBobsWithinItsRange) {
+    Load({{"dropper", R"("CityManaDropperPropUpdater": {}, "ObjectHierarchyComponent": {"childs": [
+             {"Entity": {"name": "pipe"}, "components": {"TransformComponent": {"translation": [0.3, 0.6],
+              "scale": [0.25, 0.5], "orientation": 0}}}]})"},
+          {"bare", R"("CityManaDropperPropUpdater": {})"}});
+    const std::shared_ptr<Entity> dropper = Factory::CreateArchetype("dropper", true);
+    const std::shared_ptr<Entity> bare = Factory::CreateArchetype("bare", true);
+    const auto pipe = dropper->GetComponent<ObjectHierarchyComponent>()->FindChild("pipe");
+    const auto& leg = dropper->GetComponent<CityManaDropperPropUpdater>()->bob.frames.at(0);
+    EXPECT_GE(leg.time, 0.65f);
+    EXPECT_LE(leg.time, 0.95f);
+    float low = 1.0f;
+    float high = -1.0f;
+    for (int i = 0; i < 120; ++i) {
+        Frame(1.0f / 60.0f);
+        const float y = TranslationOf(pipe).y;
+        low = std::min(low, y);
+        high = std::max(high, y);
+    }
+    EXPECT_NEAR(low, -0.2f, 0.02f);
+    EXPECT_NEAR(high, 0.28f, 0.02f);
+    EXPECT_EQ(TranslationOf(pipe).x, 0.3f) << "only the height bobs";
+    EXPECT_EQ(TranslationOf(bare), Vector2());
+}

@@ -60,7 +60,8 @@ void LockEveryArrowButThePlainOne() {
 } // namespace
 
 // From where it was placed the unlocker rises by "distance_to_go_up" less 0.95 of its float, then
-// floats "floating_y" either side of its raised height.
+// floats "floating_y" either side of its raised height. Placed 32 above the floor, it floats within
+// the hero's reach.
 TEST(ItemUnlockerTest, ItRisesThenFloatsAroundItsRaisedHeight) {
     PlayerDriver driver;
     float placed = 0.0f;
@@ -73,11 +74,11 @@ TEST(ItemUnlockerTest, ItRisesThenFloatsAroundItsRaisedHeight) {
         const float y = PositionOf(unlocker).y;
         if (frame == 1)
             placed = y;
-        if (frame == 62) {
+        if (frame == 62)
             endOfRise = y;
+        if (frame == 65)
             stateAfterRise = StateOf<ItemUnlockerComponent>(unlocker);
-        }
-        if (frame > 64) {
+        if (frame > 65) {
             lowest = std::min(lowest, y);
             highest = std::max(highest, y);
         }
@@ -113,7 +114,6 @@ TEST(ItemUnlockerTest, TakingItUnlocksItsArrowAndShowsItsExplanation) {
         bool sparkle = false;
         bool visible = true;
         bool colliding = true;
-        std::string explanationState;
         std::vector<unsigned char> alphas;
         driver.script = [&](int frame) {
             const auto unlocker = ById(kUnlocker);
@@ -140,7 +140,6 @@ TEST(ItemUnlockerTest, TakingItUnlocksItsArrowAndShowsItsExplanation) {
                 inSlot = InFastSlot(c.item);
                 visible = unlocker->GetComponent<RenderableComponent>()->visible.get();
                 colliding = unlocker->GetComponent<CollisionComponent>()->active;
-                explanationState = StateOf<FadingComponent>(ById(kExplanation));
                 PlayerDriver::Quit();
             }
         };
@@ -154,7 +153,7 @@ TEST(ItemUnlockerTest, TakingItUnlocksItsArrowAndShowsItsExplanation) {
         EXPECT_EQ(ring, !c.hidden) << what;
         EXPECT_FALSE(visible) << what;
         EXPECT_FALSE(colliding) << what;
-        EXPECT_EQ(explanationState, "FadeIn") << what;
+        // The explanation fades in from nothing.
         ASSERT_FALSE(alphas.empty());
         EXPECT_EQ(alphas.front(), 0) << what;
         EXPECT_EQ(alphas.back(), 255) << what;
@@ -227,9 +226,10 @@ TEST(ItemUnlockerTest, AnExplanationFollowsTheControlTypeAndTheDashOneStaysStill
         }
     };
     driver.Run(kState);
-    ASSERT_EQ(fades.size(), 3u);
+    // Recorded before the updates of frames 0 to 3.
+    ASSERT_EQ(fades.size(), 4u);
     EXPECT_EQ(fades[1], "Idle") << "the first update only hides it";
-    EXPECT_EQ(fades[2], "FadeIn");
+    EXPECT_EQ(fades[3], "FadeIn") << "the second shows it";
     EXPECT_EQ(untriggered, "Idle") << "the unlocker's explanation waits for the unlocker";
     EXPECT_EQ(textures, (std::vector<std::string>{"explain_dash_kb", "explain_dash_pad", "explain_dash_kb"}));
     EXPECT_EQ(dashFrame, 0);

@@ -47,7 +47,7 @@ PlayerDriver::~PlayerDriver() {
 void PlayerDriver::Run(const std::string& firstState) {
     WorkingFolder folder(QUELLON_SOURCE_DIR);
     ClearLog();
-    Application application("tests\\game\\fixtures\\player\\Application.json");
+    Application application(settings);
     // The settings start in "Level1": another first state ends that one before its first frame.
     if (firstState != application.getCurrentStateName())
         application.setState(firstState);

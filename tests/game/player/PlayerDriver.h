@@ -45,6 +45,8 @@ public:
     // Runs the game from `firstState` until the script quits (or 600 frames pass).
     void Run(const std::string& firstState = "Level1");
 
+    // The settings the game starts from; another fixture's may be given before Run.
+    std::string settings = "tests\\game\\fixtures\\player\\Application.json";
     // Called at the start of every frame of a level state, after input was polled, with the frame's
     // number within the state.
     std::function<void(int frame)> script;

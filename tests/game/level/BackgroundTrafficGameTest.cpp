@@ -1,13 +1,15 @@
 // The background traffic inside the running game on the player fixture: the tower's pace taken
 // from the level being played, a train that runs on while the game is paused.
+#include "game/InGameSupport.h"
 #include "game/level/ControlTowerComponent.h"
 #include "game/level/TrainComponent.h"
 #include "game/player/PlayerDriver.h"
-#include "game/ui/PauseEvents.h"
 
 #include "PathFixture.h"
 
 namespace {
+
+using namespace ingame;
 
 // The fixture's own helpers, reached from the running game's frames.
 struct Live : GameTest {
@@ -26,14 +28,6 @@ std::string QuadText(const std::string& layer) {
            "\"a\": 255}}";
 }
 
-bool IsMagenta(const std::array<unsigned char, 4>& pixel) {
-    return pixel[0] > 2 * pixel[1] + 30 && pixel[2] > 2 * pixel[1] + 30;
-}
-
-std::string Rgb(const std::array<unsigned char, 4>& pixel) {
-    return std::to_string(pixel[0]) + " " + std::to_string(pixel[1]) + " " + std::to_string(pixel[2]);
-}
-
 void AddShipArchetype() {
     Live::AddArchetype(kShip, "{\"TransformComponent\": " + TransformText({}, {160, 80}) +
                                   ", \"TransporterComponent\": {\"speed\": 0, \"wave_size\": 0, "
@@ -43,23 +37,6 @@ void AddShipArchetype() {
 
 Vector2 Translation(const std::shared_ptr<Entity>& entity) {
     return entity->GetComponent<TransformComponent>()->transform.value.translation;
-}
-
-std::shared_ptr<Camera> LayerCamera(const char* layer) {
-    return Engine::find<GraphicsSystem>()->getSpriteLayer(layer)->getCamera();
-}
-
-void SetPaused(bool paused) {
-    Engine::find<StateMachineSystem>()->setActive(!paused);
-    Engine::find<PhysicsSystem>()->setActive(!paused);
-    Engine::find<CollisionSystem>()->setActive(!paused);
-    if (paused) {
-        PauseStartedEvent event;
-        kesh::EventDispatcher::getInstance().SendEvent(event);
-    } else {
-        PauseEndedEvent event;
-        kesh::EventDispatcher::getInstance().SendEvent(event);
-    }
 }
 
 TEST(BackgroundTrafficGameTest, TheTowerTakesThePaceOfTheLevelBeingPlayed) {

@@ -124,19 +124,19 @@ CREDITS = [
 
 
 def lines(prefix, words, top, step):
-    return [text("%s_%d" % (prefix, i + 1), line, (-360, top - step * i)) for i, line in enumerate(words)]
+    return [text("%s_%d" % (prefix, i + 1), line, (-360, top - step * i), size=0.6) for i, line in enumerate(words)]
 
 
 def htp_screen():
     return screen("Menu_HTP", (2400, 0), [button("htp_menu", "back_to_main", (0, -270))]
                   + [sprite("htp_title", "menu_title_htp", (0, 270), (480, 80), 5)]
-                  + lines("htp_line", HOW_TO_PLAY, 170, 60) + [panel()])
+                  + lines("htp_line", HOW_TO_PLAY, 170, 48) + [panel()])
 
 
 def credits_screen():
     return screen("Menu_credits", (-2400, 0), [button("credits_menu", "back_to_main", (0, -270))]
                   + [sprite("credits_title", "menu_title_credits", (0, 270), (480, 80), 5)]
-                  + lines("credits_line", CREDITS, 170, 56) + [panel()])
+                  + lines("credits_line", CREDITS, 170, 48) + [panel()])
 
 
 # Levels in two rows of three; each shows its bullseyes and its collectible below its button.

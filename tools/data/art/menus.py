@@ -68,18 +68,10 @@ def _plate(width, height, face, lit, dark, alpha=255):
 def button(text, highlighted, width=80, height=20, look=None):
     """A menu button, 320 x 80: a bevelled stone plate with its label; highlighted, the plate
     glows mana cyan and the label turns light."""
-    image = canvas(width, height)
-    pixels = image.load()
     face, lit, dark, ink = look or (("mana", "mana_light", "night", "light") if highlighted
                                     else ("stone_dark", "stone", "shadow", "metal"))
-    for y in range(1, height - 1):
-        for x in range(1, width - 1):
-            edge = min(x - 1, y - 1, width - 2 - x, height - 2 - y)
-            if edge == 0:
-                pixels[x, y] = rgba(lit if x == 1 or y == 1 else dark)
-            else:
-                pixels[x, y] = rgba(face)
-    _label(pixels, text, width, height, ink)
+    image = _plate(width, height, face, lit, dark)
+    _label(image.load(), text, width, height, ink)
     return enlarge(outline(image))
 
 

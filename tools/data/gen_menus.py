@@ -176,6 +176,10 @@ def confirmation_window():
     ])
 
 
+# With the program's 1.5 times it covers all five screens, wherever the camera is.
+HIDE_SIZE = (4100, 2400)
+
+
 def hide_object():
     # Dimming runs FadeOut (to color_from): so the dark colour is color_from.
     dark = {"r": 0, "g": 0, "b": 0, "a": 160}
@@ -183,7 +187,7 @@ def hide_object():
     return entity("Menu_HideObject", {
         "RenderableComponent": renderable("", 98, color=dark, visible=False),
         "FadingComponent": {"color_from": dark, "color_to": clear, "interp_time": 0.3},
-    }, scale=(1300, 740))
+    }, scale=HIDE_SIZE)
 
 
 def main_menu_root():

@@ -2,6 +2,7 @@
 
 #include "../player/PlayerDriver.h"
 
+#include "app/AppStateChangeEvent.h"
 #include "app/Application.h"
 #include "app/FrameRateController.h"
 #include "app/Input.h"
@@ -32,6 +33,7 @@ MenuDriver::MenuDriver() {
     name = "MenuDriver";
     Subscribe<MenuDriver, const LogicUpdateEvent>(this, &MenuDriver::OnFrame);
     Subscribe<MenuDriver, const PostRenderEvent>(this, &MenuDriver::OnRendered);
+    Subscribe<MenuDriver, AppStateChangeEvent>(this, &MenuDriver::OnChange);
     platform::SetCounterForTesting(&FrameClock::Read, FrameClock::kTicksPerSecond);
     // Keys and the mouse reach the game only with the focus; offscreen has none.
     platform::SetKeyboardFocusForTesting(1);
@@ -48,8 +50,7 @@ int MenuDriver::Run() {
     Application application("tests\\game\\fixtures\\menu\\Application.json");
     FrameRateController::SetLimiter(false);
     platform::SeedRandom(7);
-    for (int run = 0; application.getNextStateId() != Application::kQuit && run < 6; ++run)
-        application.RunState();
+    application.RunState();
     log += LogText();
     ClearLog();
     return application.getNextStateId() == Application::kQuit ? 0 : 1;
@@ -57,7 +58,6 @@ int MenuDriver::Run() {
 
 void MenuDriver::OnFrame(const LogicUpdateEvent&) {
     FrameClock::NextFrame();
-    framed = true;
     log += LogText();
     ClearLog();
     ++frame;
@@ -73,14 +73,19 @@ void MenuDriver::OnFrame(const LogicUpdateEvent&) {
 }
 
 void MenuDriver::OnRendered(const PostRenderEvent&) {
-    // A drawing without a frame is a loading frame: its fades need time to pass too.
-    if (!framed)
-        FrameClock::NextFrame();
-    framed = false;
     log += LogText();
     ClearLog();
     if (drawn)
         drawn(frame);
+}
+
+void MenuDriver::OnChange(AppStateChangeEvent& event) {
+    if (event.to == "QUIT")
+        return;
+    requested.emplace_back(event.to, frame);
+    // Every later request of the frame names the same state; the first one ends the run.
+    if (requested.size() == 1)
+        Quit();
 }
 
 void MenuDriver::Press(std::uint64_t key) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class AppStateChangeEvent;
 class ButtonComponent;
 class Entity;
 class MenuComponent;
@@ -23,8 +24,8 @@ public:
     MenuDriver();
     ~MenuDriver() override;
 
-    // Runs states from "Level16" until one asks to quit (at most 6 states); the exit code the
-    // game would give: 0 for a quit.
+    // Runs "Level16" until it asks to quit or for another state; the exit code the game would
+    // give: 0 for a quit.
     int Run();
 
     // At the start of every frame, after input was polled, with the frame's number in the run
@@ -48,11 +49,14 @@ public:
     static std::string Highlighted();
 
     std::vector<std::string> states;
+    // The states asked for, with the frame of the request; the run ends at the first one (the
+    // next state is not loaded).
+    std::vector<std::pair<std::string, int>> requested;
     std::string log;
 
 private:
     void OnFrame(const LogicUpdateEvent& event);
     void OnRendered(const PostRenderEvent& event);
+    void OnChange(AppStateChangeEvent& event);
     int frame = -1;
-    bool framed = false;
 };

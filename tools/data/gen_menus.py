@@ -124,19 +124,19 @@ CREDITS = [
 
 
 def lines(prefix, words, top, step):
-    return [text("%s_%d" % (prefix, i + 1), line, (-360, top - step * i)) for i, line in enumerate(words)]
+    return [text("%s_%d" % (prefix, i + 1), line, (-360, top - step * i), size=0.6) for i, line in enumerate(words)]
 
 
 def htp_screen():
     return screen("Menu_HTP", (2400, 0), [button("htp_menu", "back_to_main", (0, -270))]
                   + [sprite("htp_title", "menu_title_htp", (0, 270), (480, 80), 5)]
-                  + lines("htp_line", HOW_TO_PLAY, 170, 60) + [panel()])
+                  + lines("htp_line", HOW_TO_PLAY, 170, 48) + [panel()])
 
 
 def credits_screen():
     return screen("Menu_credits", (-2400, 0), [button("credits_menu", "back_to_main", (0, -270))]
                   + [sprite("credits_title", "menu_title_credits", (0, 270), (480, 80), 5)]
-                  + lines("credits_line", CREDITS, 170, 56) + [panel()])
+                  + lines("credits_line", CREDITS, 170, 48) + [panel()])
 
 
 # Levels in two rows of three; each shows its bullseyes and its collectible below its button.
@@ -176,6 +176,10 @@ def confirmation_window():
     ])
 
 
+# With the program's 1.5 times it covers all five screens, wherever the camera is.
+HIDE_SIZE = (4100, 2400)
+
+
 def hide_object():
     # Dimming runs FadeOut (to color_from): so the dark colour is color_from.
     dark = {"r": 0, "g": 0, "b": 0, "a": 160}
@@ -183,7 +187,7 @@ def hide_object():
     return entity("Menu_HideObject", {
         "RenderableComponent": renderable("", 98, color=dark, visible=False),
         "FadingComponent": {"color_from": dark, "color_to": clear, "interp_time": 0.3},
-    }, scale=(1300, 740))
+    }, scale=HIDE_SIZE)
 
 
 def main_menu_root():

@@ -152,9 +152,9 @@ void SlotSelectionComponent::SetLevelFeedback(bool hide) {
         const auto orb = FindDescendant(record.collectible.lock(), "CollectibleTakenFeedback_orb_light");
         const auto glow = orb ? orb->GetComponent<GlowRenderableComponent>() : nullptr;
         if (hide) {
-            Show(ComponentOf<RenderableComponent>(record.text), false, kEnabled);
-            Show(ComponentOf<RenderableComponent>(record.icon), false, kEnabled);
-            Show(ComponentOf<RenderableComponent>(record.collectible), false, kEnabled);
+            for (const std::weak_ptr<Entity>& part : {record.text, record.icon, record.collectible})
+                if (const auto renderable = ComponentOf<RenderableComponent>(part))
+                    renderable->visible.value = false;
             if (glow)
                 glow->visible.value = false;
             continue;

@@ -68,18 +68,10 @@ def _plate(width, height, face, lit, dark, alpha=255):
 def button(text, highlighted, width=80, height=20, look=None):
     """A menu button, 320 x 80: a bevelled stone plate with its label; highlighted, the plate
     glows mana cyan and the label turns light."""
-    image = canvas(width, height)
-    pixels = image.load()
     face, lit, dark, ink = look or (("mana", "mana_light", "night", "light") if highlighted
                                     else ("stone_dark", "stone", "shadow", "metal"))
-    for y in range(1, height - 1):
-        for x in range(1, width - 1):
-            edge = min(x - 1, y - 1, width - 2 - x, height - 2 - y)
-            if edge == 0:
-                pixels[x, y] = rgba(lit if x == 1 or y == 1 else dark)
-            else:
-                pixels[x, y] = rgba(face)
-    _label(pixels, text, width, height, ink)
+    image = _plate(width, height, face, lit, dark)
+    _label(image.load(), text, width, height, ink)
     return enlarge(outline(image))
 
 
@@ -129,43 +121,40 @@ def slot_selected(number):
     return button("SLOT %d" % number, False, look=("city_orange", "city_yellow", "earth_dark", "outline"))
 
 
-def bullseye_icon(size=12):
-    """A level's bullseye count beside it, 48 x 48: rings round a red centre."""
+def _disc(size, paint):
+    """A round picture: paint(x, y, distance from the centre) gives each pixel's colour or None."""
     image = canvas(size, size)
     pixels = image.load()
     middle = (size - 1) / 2.0
     for y in range(size):
         for x in range(size):
-            distance = ((x - middle) ** 2 + (y - middle) ** 2) ** 0.5
-            if distance <= size / 2.0 - 0.5:
-                pixels[x, y] = rgba(("danger", "light", "danger", "light", "danger", "light")[int(distance)])
-    return enlarge(outline(image))
+            colour = paint(x, y, ((x - middle) ** 2 + (y - middle) ** 2) ** 0.5)
+            if colour is not None:
+                pixels[x, y] = colour
+    return image
+
+
+def bullseye_icon(size=12):
+    """A level's bullseye count beside it, 48 x 48: rings round a red centre."""
+    rings = ("danger", "light", "danger", "light", "danger", "light")
+    return enlarge(outline(_disc(size, lambda x, y, d: rgba(rings[int(d)]) if d <= size / 2.0 - 0.5 else None)))
 
 
 def orb_icon(size=12):
     """The level's collectible, 48 x 48: a mana orb with a highlight."""
-    image = canvas(size, size)
-    pixels = image.load()
-    middle = (size - 1) / 2.0
-    for y in range(size):
-        for x in range(size):
-            distance = ((x - middle) ** 2 + (y - middle) ** 2) ** 0.5
-            if distance <= size / 2.0 - 1:
-                pixels[x, y] = rgba("mana_light" if (x - 3.5) ** 2 + (y - 3.5) ** 2 < 3 else "mana")
-    return enlarge(outline(image))
+    def paint(x, y, distance):
+        if distance > size / 2.0 - 1:
+            return None
+        return rgba("mana_light" if (x - 3.5) ** 2 + (y - 3.5) ** 2 < 3 else "mana")
+    return enlarge(outline(_disc(size, paint)))
 
 
 def orb_light(size=16):
     """The soft light round a taken collectible, 64 x 64."""
-    image = canvas(size, size)
-    pixels = image.load()
-    middle = (size - 1) / 2.0
-    for y in range(size):
-        for x in range(size):
-            distance = ((x - middle) ** 2 + (y - middle) ** 2) ** 0.5 / (size / 2.0)
-            if distance < 1:
-                pixels[x, y] = rgba("mana_light", int(200 * (1 - distance) ** 2))
-    return enlarge(image)
+    def paint(x, y, distance):
+        share = distance / (size / 2.0)
+        return rgba("mana_light", int(200 * (1 - share) ** 2)) if share < 1 else None
+    return enlarge(_disc(size, paint))
 
 
 def backdrop(width=320, height=180):

@@ -27,12 +27,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-constexpr int kMostFrames = 600;
-
-} // namespace
-
 PlayerDriver::PlayerDriver() {
     name = "PlayerDriver";
     Subscribe<PlayerDriver, const LogicUpdateEvent>(this, &PlayerDriver::OnFrame);
@@ -44,10 +38,13 @@ PlayerDriver::~PlayerDriver() {
     platform::SetCounterForTesting(nullptr, 0);
 }
 
-void PlayerDriver::Run(const std::string& firstState) {
+void PlayerDriver::Run(const std::string& firstState, const std::string& settings) {
     WorkingFolder folder(QUELLON_SOURCE_DIR);
     ClearLog();
-    Application application("tests\\game\\fixtures\\player\\Application.json");
+    // Only the fixture's states start without a loading screen, whose fade loop waits on the clock.
+    const bool fixture = settings.rfind("tests\\game\\fixtures\\", 0) == 0;
+    FrameClock::ticksPerReading = fixture ? 0 : 1;
+    Application application(settings);
     // The settings start in "Level1": another first state ends that one before its first frame.
     if (firstState != application.getCurrentStateName())
         application.setState(firstState);
@@ -55,15 +52,18 @@ void PlayerDriver::Run(const std::string& firstState) {
         application.RunState();
     log += LogText();
     ClearLog();
+    FrameClock::ticksPerReading = 0;
 }
 
 void PlayerDriver::OnFrame(const LogicUpdateEvent& event) {
     FrameClock::NextFrame();
     log += LogText();
     ClearLog();
+    if (event.frame < frame)
+        ++restarts;
     frame = event.frame;
     Application& application = Application::getInstance();
-    if (frame > kMostFrames) {
+    if (frame > mostFrames) {
         ADD_FAILURE() << "the script never quit";
         application.quit();
         return;

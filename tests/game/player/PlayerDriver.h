@@ -42,8 +42,11 @@ public:
     PlayerDriver();
     ~PlayerDriver() override;
 
-    // Runs the game from `firstState` until the script quits (or 600 frames pass).
-    void Run(const std::string& firstState = "Level1");
+    // Runs the game from `firstState` until the script quits (or a state passes `mostFrames`), on
+    // the fixture's settings or on others (the bundled game's "data\\load\\Application.json").
+    void Run(const std::string& firstState = "Level1",
+             const std::string& settings = "tests\\game\\fixtures\\player\\Application.json");
+    int mostFrames = 600;
 
     // Called at the start of every frame of a level state, after input was polled, with the frame's
     // number within the state.
@@ -75,6 +78,8 @@ public:
 
     std::vector<PlayerFrame> frames;
     std::string log;
+    // Times the level started again (its frames counted anew), as seen by the script.
+    int restarts = 0;
 
 private:
     void OnFrame(const LogicUpdateEvent& event);

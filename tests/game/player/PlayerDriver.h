@@ -78,7 +78,7 @@ public:
 
     std::vector<PlayerFrame> frames;
     std::string log;
-    // Times the level started again (its frames counted anew), as seen by the script.
+    // Times the frames were counted anew (a restart, or another state), as seen by the script.
     int restarts = 0;
 
 private:

@@ -43,8 +43,15 @@ public:
     static constexpr std::uint64_t kTicksPerSecond = 3600;
     static constexpr std::uint64_t kTicksPerFrame = 60;
 
-    static std::uint64_t Read() { return now; }
+    static std::uint64_t Read() {
+        const std::uint64_t value = now;
+        now += ticksPerReading;
+        return value;
+    }
     static void NextFrame() { now += kTicksPerFrame; }
+    // Ticks every reading adds, for games whose loops between frames wait on the clock (the
+    // loading screen's fade); such frames then last a little over 1/60 s.
+    static inline std::uint64_t ticksPerReading = 0;
     static void AdvanceSeconds(double seconds) {
         now += static_cast<std::uint64_t>(seconds * kTicksPerSecond);
     }

@@ -86,17 +86,12 @@ TEST(PlayerCheckpointTest, TakenLateItIsWrittenAndADeathRestartsTheHeroOnIt) {
     PlayerDriver driver;
     Json::Value written;
     Json::Value afterRestart;
-    int restarts = 0;
-    int lastFrame = 0;
     Vector2 restartedAt;
     Vector2 cameraAt;
     bool control = false;
     bool idle = false;
     driver.script = [&](int frame) {
-        if (frame < lastFrame)
-            ++restarts;
-        lastFrame = frame;
-        if (restarts == 0) {
+        if (driver.restarts == 0) {
             if (frame == 70)
                 PlayerDriver::Place(Vector2(kCheckpoint.x, PlayerDriver::kFloorY));
             if (frame == 80) {
@@ -126,7 +121,7 @@ TEST(PlayerCheckpointTest, TakenLateItIsWrittenAndADeathRestartsTheHeroOnIt) {
     Vector2 stored;
     stored.Load(written["Player"]["position"]);
     EXPECT_EQ(stored, kCheckpoint);
-    ASSERT_EQ(restarts, 1) << "the level never restarted";
+    ASSERT_EQ(driver.restarts, 1) << "the level never restarted";
     // In "Idle" first; put at the checkpoint's centre, it then drops onto the floor.
     EXPECT_TRUE(idle);
     EXPECT_TRUE(control);

@@ -41,6 +41,9 @@ PlayerDriver::~PlayerDriver() {
 void PlayerDriver::Run(const std::string& firstState) {
     WorkingFolder folder(QUELLON_SOURCE_DIR);
     ClearLog();
+    // Only the fixture's states start without a loading screen, whose fade loop waits on the clock.
+    const bool fixture = settings.rfind("tests\\game\\fixtures\\", 0) == 0;
+    FrameClock::ticksPerReading = fixture ? 0 : 1;
     Application application(settings);
     // The settings start in "Level1": another first state ends that one before its first frame.
     if (firstState != application.getCurrentStateName())
@@ -49,12 +52,15 @@ void PlayerDriver::Run(const std::string& firstState) {
         application.RunState();
     log += LogText();
     ClearLog();
+    FrameClock::ticksPerReading = 0;
 }
 
 void PlayerDriver::OnFrame(const LogicUpdateEvent& event) {
     FrameClock::NextFrame();
     log += LogText();
     ClearLog();
+    if (event.frame < frame)
+        ++restarts;
     frame = event.frame;
     Application& application = Application::getInstance();
     if (frame > mostFrames) {

@@ -42,7 +42,8 @@ public:
     PlayerDriver();
     ~PlayerDriver() override;
 
-    // Runs the game from `firstState` until the script quits (or `mostFrames` frames pass).
+    // Runs the game from `firstState` until the script quits (or a state passes `mostFrames`), on
+    // `settings`: the fixture's, another fixture's or the bundled game's "data\\load\\Application.json".
     void Run(const std::string& firstState = "Level1");
 
     // The game's settings file; other fixtures bring their own states.
@@ -79,6 +80,8 @@ public:
 
     std::vector<PlayerFrame> frames;
     std::string log;
+    // Times the frames were counted anew (a restart, or another state), as seen by the script.
+    int restarts = 0;
 
 private:
     void OnFrame(const LogicUpdateEvent& event);

@@ -64,17 +64,12 @@ TEST(PlayerPixelsTest, TheDeathFadeBlacksTheLevelOutAndTheHeroComesBackAtTheChec
     std::vector<Vector2> samples = {{0, 0}, {-500, 200}, {500, -200}};
     std::vector<std::array<unsigned char, 4>> alive;
     std::vector<std::array<unsigned char, 4>> lastBeforeRestart;
-    int restarts = 0;
-    int lastFrame = 0;
     Vector2 heroInView;
     std::array<unsigned char, 4> withHero{};
     std::array<unsigned char, 4> withoutHero{};
     Vector2 heroAt;
     driver.script = [&](int frame) {
-        if (frame < lastFrame)
-            ++restarts;
-        lastFrame = frame;
-        if (restarts == 0) {
+        if (driver.restarts == 0) {
             if (frame == 70)
                 PlayerDriver::Place(Vector2(checkpoint.x, PlayerDriver::kFloorY));
             if (frame == 75) {
@@ -103,7 +98,7 @@ TEST(PlayerPixelsTest, TheDeathFadeBlacksTheLevelOutAndTheHeroComesBackAtTheChec
             PlayerDriver::Quit();
     };
     driver.drawn = [&](int frame) {
-        if (restarts == 0) {
+        if (driver.restarts == 0) {
             std::vector<std::array<unsigned char, 4>> pixels;
             for (const Vector2& at : samples)
                 pixels.push_back(PlayerDriver::PixelAt(at));
@@ -119,7 +114,7 @@ TEST(PlayerPixelsTest, TheDeathFadeBlacksTheLevelOutAndTheHeroComesBackAtTheChec
             withoutHero = PlayerDriver::PixelAt(heroInView);
     };
     driver.Run("Level9");
-    ASSERT_EQ(restarts, 1) << "the level never restarted";
+    ASSERT_EQ(driver.restarts, 1) << "the level never restarted";
     ASSERT_EQ(alive.size(), samples.size());
     ASSERT_EQ(lastBeforeRestart.size(), samples.size());
     EXPECT_FALSE(IsBlack(alive.back())) << "the hero was drawn before the fade";

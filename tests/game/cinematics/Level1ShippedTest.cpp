@@ -18,7 +18,8 @@ const Vector2 kCheckpoint2(-288.0f, -64.0f + 57.6f);
 TEST(Level1ShippedTest, TheHeroWalksIntoTheQuakeAndOnAfterIt) {
     Utils::RemoveFile(Utils::GetSaveFolder() + CheckpointComponent::kFileName);
     CinematicDriver driver;
-    driver.settings = "data\\load\\Application.json";
+    // The shipped data's Level1 state, in a window without the frame limiter.
+    driver.settings = "tests\\game\\fixtures\\cinematic\\shipped.json";
     driver.mostFrames = 1900;
     int finished = -1;
     float walkedOnTo = 0.0f;

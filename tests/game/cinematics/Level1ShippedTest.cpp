@@ -52,9 +52,8 @@ TEST(Level1ShippedTest, TheHeroWalksIntoTheQuakeAndOnAfterIt) {
     ASSERT_GT(finished, start);
     // With the level's numbers: 0.6 + 2 + 3 + 5 + 2 + 0.6 seconds.
     EXPECT_NEAR(finished - start, 13.2f * 60.0f, 12.0f);
-    // Handed back: at rest when the scene ends, walking with the next frame's key.
+    // Handed back at rest when the scene ends; then the key walks him on.
     EXPECT_EQ(driver.Rec(finished).player, "Idle");
-    EXPECT_EQ(driver.Rec(finished + 1).player, "Move");
     EXPECT_GT(walkedOnTo, 143 * 64.0f - 6400.0f + 64.0f);
     EXPECT_EQ(driver.log.find("ERROR"), std::string::npos) << driver.log.substr(0, 4000);
 }

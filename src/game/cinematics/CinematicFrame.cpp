@@ -202,7 +202,8 @@ void CinematicFrame::StepMusicFade(float dt) {
 void CinematicFrame::WriteMusicVolume(const std::string& track) {
     const auto sounds = music.lock();
     const std::shared_ptr<Voice> voice = sounds ? sounds->getVoice(track) : nullptr;
-    if (!voice || !voice->channel)
+    // A paused track's voice goes back to the pool: the volume must not reach its next sound.
+    if (!voice || !voice->channel || !sounds->Owns(*voice))
         return;
     const SoundSystem* system = Engine::find<SoundSystem>();
     const float master = system ? system->getMasterVolume() : 1.0f;

@@ -16,7 +16,6 @@
 
 class CheckpointLoadEvent;
 class CheckpointTakenEvent;
-class CoolDown;
 class Entity;
 class PlayerControlComponent;
 class PrettyCameraBehaviorCMP;

@@ -18,7 +18,8 @@ const Vector2 kCheckpoint2(-288.0f, -64.0f + 57.6f);
 TEST(Level1ShippedTest, TheHeroWalksIntoTheQuakeAndOnAfterIt) {
     Utils::RemoveFile(Utils::GetSaveFolder() + CheckpointComponent::kFileName);
     CinematicDriver driver;
-    driver.settings = "data\\load\\Application.json";
+    // The shipped data's Level1 state, in a window without the frame limiter.
+    driver.settings = "tests\\game\\fixtures\\cinematic\\shipped.json";
     driver.mostFrames = 1900;
     int finished = -1;
     float walkedOnTo = 0.0f;
@@ -51,7 +52,8 @@ TEST(Level1ShippedTest, TheHeroWalksIntoTheQuakeAndOnAfterIt) {
     ASSERT_GT(finished, start);
     // With the level's numbers: 0.6 + 2 + 3 + 5 + 2 + 0.6 seconds.
     EXPECT_NEAR(finished - start, 13.2f * 60.0f, 12.0f);
-    EXPECT_EQ(driver.Rec(finished + 1).player, "Idle");
+    // Handed back at rest when the scene ends; then the key walks him on.
+    EXPECT_EQ(driver.Rec(finished).player, "Idle");
     EXPECT_GT(walkedOnTo, 143 * 64.0f - 6400.0f + 64.0f);
     EXPECT_EQ(driver.log.find("ERROR"), std::string::npos) << driver.log.substr(0, 4000);
 }

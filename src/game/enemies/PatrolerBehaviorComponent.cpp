@@ -120,8 +120,9 @@ void PatrolerBehaviorComponent::Initialize() {
         health = maxHealth = initialHealth.value;
     if (const auto bar = ChildComponent<LifeBarRenderableComponent>("life_bar"))
         bar->SetPercentage(maxHealth == 0 ? 0.0f : static_cast<float>(health) / static_cast<float>(maxHealth));
-    else
-        WarnMissing("life_bar");
+    for (const char* part : {"top_part", "bot_part_front", "bot_part_back", "tank_light", "life_bar", "charge_particles"})
+        if (!Child(part))
+            WarnMissing(std::string("child \"") + part + "\"");
 
     patrolInterpolator.setInterpFunction(0);
     patrolInterpolator.SetFirstFrame(spawnPosition.x, spawnPosition.x, 0.1f, true);

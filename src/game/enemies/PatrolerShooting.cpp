@@ -95,11 +95,14 @@ int PatrolerBehaviorComponent::AimAt(float angle, bool turnTurret) {
 
 Vector2 PatrolerBehaviorComponent::AimPoint(const std::vector<Vector2>& points, bool world) {
     const Vector2 position = Position();
-    const int index = AimAt(AngleOf(aimTarget - position), false);
+    const float angle = AngleOf(aimTarget - position);
+    const int index = AimAt(angle, false);
     if (index < 0 || static_cast<std::size_t>(index) >= points.size())
         return position;
     Vector2 p = points[static_cast<std::size_t>(index)];
-    if (!lookingRight.value)
+    // Mirrored with the parts, which follow the aim: a patroler facing left that aims behind it
+    // (struck from behind, or a sniper) shoots from the barrel it shows, not from its back.
+    if (angle > 90.0f || angle < -90.0f)
         p.x = -p.x;
     const auto top = ChildComponent<TransformComponent>("top_part");
     if (!top)

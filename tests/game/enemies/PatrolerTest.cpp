@@ -231,6 +231,28 @@ TEST(PatrolerTest, SeesTheHeroInItsConeChargesAndShootsEveryIntervalWhileTheLine
     EXPECT_EQ(alarms.sent.size(), shots.size());
 }
 
+TEST(PatrolerTest, StruckFromBehindItShootsTheHeroThereFromTheBarrelItShows) {
+    PlayerDriver driver;
+    Alarms alarms;
+    std::string state;
+    driver.script = [&](int frame) {
+        if (frame == 5) {
+            PlayerDriver::Place(Vector2(450.0f, PlayerDriver::kFloorY));
+            PlayerDriver::Control()->ToggleInvulnerability();
+            // Flying right: it keeps facing left, away from the hero.
+            Strike(StrikingArrow("arrow", 1, 900.0f));
+        }
+        if (!alarms.sent.empty() && state.empty())
+            state = StateOf(*Patroler());
+        if (frame == 120)
+            PlayerDriver::Quit();
+    };
+    driver.Run(kPatrolLevel);
+    ASSERT_FALSE(alarms.sent.empty()) << "the hit patroler sees all round";
+    EXPECT_EQ(state, "Shoot");
+    EXPECT_GT(alarms.sent.front().first.x, 330.0f) << "the barrel on the hero's side";
+}
+
 TEST(PatrolerTest, ItsBulletKillsTheHero) {
     PlayerDriver driver;
     driver.script = [&](int frame) {

@@ -12,6 +12,7 @@
 #include "game/player/PlayerControlComponent.h"
 #include "game/ui/LifeBarRenderableComponent.h"
 #include "graphics/AnimationComponent.h"
+#include "graphics/GlowRenderableComponent.h"
 #include "graphics/RenderableComponent.h"
 #include "objects/Factory.h"
 #include "objects/TransformComponent.h"
@@ -58,6 +59,7 @@ TEST(PatrolerTest, WalksLegsBetweenTheInnerNodesAtItsSpeedFacingTheWay) {
         float y;
         bool right;
         int flip;
+        int glowFlip;
         float view;
     };
     std::vector<Sample> samples;
@@ -66,7 +68,9 @@ TEST(PatrolerTest, WalksLegsBetweenTheInnerNodesAtItsSpeedFacingTheWay) {
             PlayerDriver::Place(Vector2(-1100.0f, PlayerDriver::kFloorY));
         const auto patroler = Patroler();
         samples.push_back({StateOf(*patroler), PatrolerPosition().x, PatrolerPosition().y,
-                           patroler->lookingRight.value, Body()->flip_axis.value, patroler->getViewDirection()});
+                           patroler->lookingRight.value, Body()->flip_axis.value,
+                           PatrolerEntity()->GetComponent<GlowRenderableComponent>()->flip_axis.value,
+                           patroler->getViewDirection()});
         if (frame == 560)
             PlayerDriver::Quit();
     };
@@ -94,6 +98,7 @@ TEST(PatrolerTest, WalksLegsBetweenTheInnerNodesAtItsSpeedFacingTheWay) {
         for (size_t k = i; k < end; ++k) {
             EXPECT_EQ(samples[k].right, right);
             EXPECT_EQ(samples[k].flip & 1, right ? 0 : 1);
+            EXPECT_EQ(samples[k].glowFlip & 1, right ? 0 : 1) << "the glow lies over the body";
             EXPECT_FLOAT_EQ(samples[k].view, right ? 0.0f : 180.0f);
         }
     }

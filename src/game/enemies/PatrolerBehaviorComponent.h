@@ -140,7 +140,7 @@ private:
     std::shared_ptr<RenderableComponent> Body() const;
     std::shared_ptr<TransformComponent> OwnTransform() const;
     Vector2 Position() const;
-    // One warning per patroler and missing piece.
+    // One warning per patroler for each thing it lacks.
     void WarnMissing(const std::string& what);
 
     int health = 0;

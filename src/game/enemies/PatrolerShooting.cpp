@@ -67,14 +67,7 @@ int PatrolerBehaviorComponent::AimAt(float angle, bool turnTurret) {
     if (const auto glow = GetOwnerComponent<GlowRenderableComponent>())
         SetFlip(*glow, mirrored);
     float sign = 1.0f;
-    if (angle > 90.0f) {
-        angle = 180.0f - angle;
-        sign = -1.0f;
-    }
-    if (angle < -90.0f) {
-        angle = -(angle + 180.0f);
-        sign = -sign;
-    }
+    angle = AimOrientationSteps::FoldToRightHalf(angle, sign);
     const int index = orientationSteps.FindStep(angle);
     if (index < 0)
         return -1;

@@ -57,9 +57,10 @@ void PlaySound(const std::shared_ptr<SoundComponent>& sound, const char* name) {
 
 int PatrolerBehaviorComponent::AimAt(float angle, bool turnTurret) {
     const bool mirrored = angle > 90.0f || angle < -90.0f;
-    const std::shared_ptr<RenderableComponent> parts[] = {Body(), ChildComponent<RenderableComponent>("top_part"),
-                                                          ChildComponent<RenderableComponent>("bot_part_front"),
-                                                          ChildComponent<RenderableComponent>("bot_part_back")};
+    const std::shared_ptr<RenderableComponent> parts[] = {
+        Body(), ChildComponent<RenderableComponent>("top_part"),
+        ChildComponent<RenderableComponent>("bot_part_front"),
+        ChildComponent<RenderableComponent>("bot_part_back")};
     for (const auto& part : parts)
         if (part)
             SetFlip(*part, mirrored);
@@ -244,8 +245,9 @@ void PatrolerBehaviorComponent::FireBullet(bool spread, Vector2 direction) {
         WarnMissing("\"bullet\" archetype");
     // A precision of 0 shoots straight, without a draw that would divide by it.
     if (spread && shoot_precision != 0.0f) {
-        const float offset = -shoot_precision + static_cast<float>(platform::Random()) /
-                                                    (static_cast<float>(platform::kRandomMax) / (2.0f * shoot_precision));
+        const float offset =
+            -shoot_precision + static_cast<float>(platform::Random()) /
+                                   (static_cast<float>(platform::kRandomMax) / (2.0f * shoot_precision));
         const float radians = (AngleOf(direction) + offset) / kDegrees;
         direction = Vector2(std::cos(radians), std::sin(radians));
     }

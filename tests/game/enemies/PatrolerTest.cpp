@@ -89,7 +89,8 @@ TEST(PatrolerTest, WalksLegsBetweenTheInnerNodesAtItsSpeedFacingTheWay) {
         const float to = samples[end].x;
         ++legs;
         SCOPED_TRACE("leg from " + std::to_string(from));
-        EXPECT_TRUE(std::fabs(from - 200.0f) < 0.5f || std::fabs(from - 400.0f) < 0.5f || std::fabs(from - 300.0f) < 0.5f);
+        EXPECT_TRUE(std::fabs(from - 200.0f) < 0.5f || std::fabs(from - 400.0f) < 0.5f ||
+                    std::fabs(from - 300.0f) < 0.5f);
         EXPECT_TRUE(std::fabs(to - 200.0f) < 0.01f || std::fabs(to - 400.0f) < 0.01f) << to;
         // |dx| / 64 cells at 0.45 s a cell.
         const float seconds = static_cast<float>(end - i) * kFrame;
@@ -139,7 +140,7 @@ TEST(PatrolerTest, AimStepsMirrorTheBackAndTurnTheTurretBetweenTheDrawnAngles) {
     };
     // The data's steps turn the turret by the angle less the step's drawn angle.
     const Case cases[] = {
-        {0, 3, false, 0},   {45, 5, false, 0},  {100, 6, true, -5},
+        {0, 3, false, 0},   {45, 5, false, 0},    {100, 6, true, -5},
         {-100, 0, true, 5}, {-90, 0, false, -15}, {179, 3, true, -1},
     };
     InPatrolLevel([&] {
@@ -179,7 +180,8 @@ TEST(PatrolerTest, BulletsFlyAlongTheAimWithinTheSpreadAndRaiseTheAlarm) {
                 const float angle = std::atan2(body->velocity.y, body->velocity.x) * 180.0f / 3.1415927f;
                 EXPECT_NEAR(body->velocity.Length(), 700.0f, 0.01f);
                 EXPECT_FALSE(body->gravity);
-                EXPECT_NEAR(bullet->GetComponent<TransformComponent>()->transform.get().orientation, angle, 1e-3f);
+                EXPECT_NEAR(bullet->GetComponent<TransformComponent>()->transform.get().orientation, angle,
+                            1e-3f);
                 lowest = std::min(lowest, angle);
                 highest = std::max(highest, angle);
             }

@@ -122,6 +122,14 @@ def level1_table():
     ]
 
 
+def level2_table():
+    """"Level2", the deep forest."""
+    return [Texture(name, "level2", picture) for name, picture in backgrounds.layers("level2")] + [
+        Texture("tileset", "tiles", tiles.tileset()),
+        Texture("tile_fill", "tiles", tiles.fill()),
+    ]
+
+
 def loading_table():
     """The loading screen's own list ("loading_screen_data_file"): kept over every state."""
     return [
@@ -168,6 +176,7 @@ TABLES = [
     ("load/textures.json", False, main_table),
     ("load/textures_sandbox.json", True, sandbox_table),
     ("load/textures_level1.json", True, level1_table),
+    ("load/textures_level2.json", True, level2_table),
     ("load/textures_loading.json", False, loading_table),
     ("load/textures_intro.json", True, intro_table),
     ("load/textures_story.json", True, story_table),

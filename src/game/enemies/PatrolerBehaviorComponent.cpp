@@ -119,9 +119,12 @@ void PatrolerBehaviorComponent::Initialize() {
     if (initialHealth.value != 0)
         health = maxHealth = initialHealth.value;
     if (const auto bar = ChildComponent<LifeBarRenderableComponent>("life_bar"))
-        bar->SetPercentage(maxHealth == 0 ? 0.0f : static_cast<float>(health) / static_cast<float>(maxHealth));
-    else
-        WarnMissing("life_bar");
+        bar->SetPercentage(maxHealth == 0 ? 0.0f
+                                          : static_cast<float>(health) / static_cast<float>(maxHealth));
+    for (const char* part :
+         {"top_part", "bot_part_front", "bot_part_back", "tank_light", "life_bar", "charge_particles"})
+        if (!Child(part))
+            WarnMissing(std::string("child \"") + part + "\"");
 
     patrolInterpolator.setInterpFunction(0);
     patrolInterpolator.SetFirstFrame(spawnPosition.x, spawnPosition.x, 0.1f, true);
@@ -164,8 +167,8 @@ void PatrolerBehaviorComponent::Update(const LogicUpdateEvent& event) {
     if (!lookingRight.value)
         divisors.x = -divisors.x;
     const std::vector<std::weak_ptr<Entity>>& colliders = GetDynamicCollideObjects();
-    sightSegments = ComputeViewCone(transform->transform.get(), viewAngle, viewLength, divisors, viewDirection,
-                                    colliders);
+    sightSegments = ComputeViewCone(transform->transform.get(), viewAngle, viewLength, divisors,
+                                    viewDirection, colliders);
     sightInterval.Update(event.dt);
     if (sightInterval.isReady()) {
         playerSeen = RunSightTest();
@@ -197,7 +200,8 @@ bool PatrolerBehaviorComponent::ConeSight() {
         viewDirection = OutOfDownBand(viewDirection);
         return false;
     }
-    return CanSeePlayer(sightSegments, aimTarget, player_head_offset, GetDynamicCollideObjects(), &viewLinePoints);
+    return CanSeePlayer(sightSegments, aimTarget, player_head_offset, GetDynamicCollideObjects(),
+                        &viewLinePoints);
 }
 
 float PatrolerBehaviorComponent::OutOfDownBand(float angle) {
@@ -221,8 +225,8 @@ void PatrolerBehaviorComponent::SetFacing(bool right, bool force) {
     // The glow lies over the body, so it mirrors with it.
     const std::shared_ptr<RenderableComponent> body = Body();
     const auto glow = GetOwnerComponent<GlowRenderableComponent>();
-    for (RenderableComponent* renderable : {static_cast<RenderableComponent*>(body.get()),
-                                            static_cast<RenderableComponent*>(glow.get())}) {
+    for (RenderableComponent* renderable :
+         {static_cast<RenderableComponent*>(body.get()), static_cast<RenderableComponent*>(glow.get())}) {
         if (!renderable)
             continue;
         if (lookingRight.value)

@@ -54,8 +54,8 @@ public:
 
     // Turns the parts to the angle (degrees); the aim step used, -1 when none.
     int AimAt(float angle, bool turnTurret);
-    // The step's point of the list for the aim target: through the turret into the world, or
-    // only turned by the turret as an offset from the body.
+    // The step's point of the list for the aim target (mirrored when the aim points left): through
+    // the turret into the world, or only turned by the turret as an offset from the body.
     Vector2 AimPoint(const std::vector<Vector2>& points, bool world);
     Vector2 ToViewDivisors(const Vector2& eye) const;
     // The turret and chassis halves instead of the body, or back.
@@ -140,7 +140,7 @@ private:
     std::shared_ptr<RenderableComponent> Body() const;
     std::shared_ptr<TransformComponent> OwnTransform() const;
     Vector2 Position() const;
-    // One warning per patroler and missing piece.
+    // One warning per patroler for each thing it lacks.
     void WarnMissing(const std::string& what);
 
     int health = 0;

@@ -51,7 +51,8 @@ void PatrolerBehaviorComponent::OnCollisionStarted(const CollisionStartedEvent& 
         return;
     }
     if (bar)
-        bar->SetPercentage(maxHealth == 0 ? 0.0f : static_cast<float>(health) / static_cast<float>(maxHealth));
+        bar->SetPercentage(maxHealth == 0 ? 0.0f
+                                          : static_cast<float>(health) / static_cast<float>(maxHealth));
     savedFacing = lookingRight.value;
     if (const auto body = arrow->GetComponent<PhysicsComponent>())
         SetFacing(body->velocity.x < 0.0f);
@@ -138,7 +139,8 @@ void PatrolerBehaviorComponent::DeadEnter() {
             renderable->setVisible(false);
     PlayAnimation("Die", false, false);
     if (const auto animation = GetOwnerComponent<AnimationComponent>())
-        if (const std::shared_ptr<Animation> die = animation->getCurrentAnimation(); die && die->getFrames() > 0)
+        if (const std::shared_ptr<Animation> die = animation->getCurrentAnimation();
+            die && die->getFrames() > 0)
             animation->setCurrentFrame(die->getFrames() - 1);
     if (const std::shared_ptr<Entity> path = pathObject.get().getEntity())
         path->Destroy();

@@ -57,9 +57,10 @@ void PlaySound(const std::shared_ptr<SoundComponent>& sound, const char* name) {
 
 int PatrolerBehaviorComponent::AimAt(float angle, bool turnTurret) {
     const bool mirrored = angle > 90.0f || angle < -90.0f;
-    const std::shared_ptr<RenderableComponent> parts[] = {Body(), ChildComponent<RenderableComponent>("top_part"),
-                                                          ChildComponent<RenderableComponent>("bot_part_front"),
-                                                          ChildComponent<RenderableComponent>("bot_part_back")};
+    const std::shared_ptr<RenderableComponent> parts[] = {
+        Body(), ChildComponent<RenderableComponent>("top_part"),
+        ChildComponent<RenderableComponent>("bot_part_front"),
+        ChildComponent<RenderableComponent>("bot_part_back")};
     for (const auto& part : parts)
         if (part)
             SetFlip(*part, mirrored);
@@ -67,14 +68,7 @@ int PatrolerBehaviorComponent::AimAt(float angle, bool turnTurret) {
     if (const auto glow = GetOwnerComponent<GlowRenderableComponent>())
         SetFlip(*glow, mirrored);
     float sign = 1.0f;
-    if (angle > 90.0f) {
-        angle = 180.0f - angle;
-        sign = -1.0f;
-    }
-    if (angle < -90.0f) {
-        angle = -(angle + 180.0f);
-        sign = -sign;
-    }
+    angle = AimOrientationSteps::FoldToRightHalf(angle, sign);
     const int index = orientationSteps.FindStep(angle);
     if (index < 0)
         return -1;
@@ -95,11 +89,14 @@ int PatrolerBehaviorComponent::AimAt(float angle, bool turnTurret) {
 
 Vector2 PatrolerBehaviorComponent::AimPoint(const std::vector<Vector2>& points, bool world) {
     const Vector2 position = Position();
-    const int index = AimAt(AngleOf(aimTarget - position), false);
+    const float angle = AngleOf(aimTarget - position);
+    const int index = AimAt(angle, false);
     if (index < 0 || static_cast<std::size_t>(index) >= points.size())
         return position;
     Vector2 p = points[static_cast<std::size_t>(index)];
-    if (!lookingRight.value)
+    // Mirrored with the parts, which follow the aim: a patroler facing left that aims behind it
+    // (struck from behind, or a sniper) shoots from the barrel it shows, not from its back.
+    if (angle > 90.0f || angle < -90.0f)
         p.x = -p.x;
     const auto top = ChildComponent<TransformComponent>("top_part");
     if (!top)
@@ -248,8 +245,9 @@ void PatrolerBehaviorComponent::FireBullet(bool spread, Vector2 direction) {
         WarnMissing("\"bullet\" archetype");
     // A precision of 0 shoots straight, without a draw that would divide by it.
     if (spread && shoot_precision != 0.0f) {
-        const float offset = -shoot_precision + static_cast<float>(platform::Random()) /
-                                                    (static_cast<float>(platform::kRandomMax) / (2.0f * shoot_precision));
+        const float offset =
+            -shoot_precision + static_cast<float>(platform::Random()) /
+                                   (static_cast<float>(platform::kRandomMax) / (2.0f * shoot_precision));
         const float radians = (AngleOf(direction) + offset) / kDegrees;
         direction = Vector2(std::cos(radians), std::sin(radians));
     }

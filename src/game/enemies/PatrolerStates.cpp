@@ -9,7 +9,9 @@
 #include "objects/TransformComponent.h"
 #include "physics/TileMapComponent.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 

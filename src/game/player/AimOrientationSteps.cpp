@@ -40,3 +40,16 @@ int AimOrientationSteps::FindStep(float degrees) const {
             return static_cast<int>(i);
     return -1;
 }
+
+float AimOrientationSteps::FoldToRightHalf(float degrees, float& sign) {
+    sign = 1.0f;
+    if (degrees > 90.0f) {
+        degrees = 180.0f - degrees;
+        sign = -1.0f;
+    }
+    if (degrees < -90.0f) {
+        degrees = -(degrees + 180.0f);
+        sign = -sign;
+    }
+    return degrees;
+}

@@ -28,6 +28,9 @@ public:
     Json::Value Save() const override;
     // The first step strictly between its bounds; -1 when none.
     int FindStep(float degrees) const;
+    // An aim angle folded onto the right half (-90 to 90) the steps are given for; sign becomes -1
+    // when the folding mirrored it (a turn taken from the step is then turned back).
+    static float FoldToRightHalf(float degrees, float& sign);
 
     std::vector<AimStep> steps;
 };

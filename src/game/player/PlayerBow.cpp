@@ -294,14 +294,7 @@ void PlayerControlComponent::ApplyAimOrientation(float radians) {
     SetFlipX(owner, !right);
     SetFacingRight(right);
     float sign = 1.0f;
-    if (d > 90.0f) {
-        d = 180.0f - d;
-        sign = -1.0f;
-    }
-    if (d < -90.0f) {
-        d = -(d + 180.0f);
-        sign = -sign;
-    }
+    d = AimOrientationSteps::FoldToRightHalf(d, sign);
     const int index = orientationSteps.FindStep(d);
     if (index < 0)
         return;

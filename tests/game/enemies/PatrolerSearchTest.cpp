@@ -66,7 +66,8 @@ TEST(PatrolerSearchTest, AnArrowThroughTheConeMakesItLookAroundThenGiveUp) {
     EXPECT_FALSE(facing[shootArrows]);
     // No sticky arrow in view: a look the other way, then back to rest.
     EXPECT_TRUE(facing[shootArrows + 40]);
-    const int idle = static_cast<int>(std::find(states.begin() + shootArrows, states.end(), "Idle") - states.begin());
+    const int idle =
+        static_cast<int>(std::find(states.begin() + shootArrows, states.end(), "Idle") - states.begin());
     EXPECT_NEAR((idle - shootArrows) * kFrame, 2.0f, 2 * kFrame);
     EXPECT_FALSE(facing[idle]);
 }
@@ -98,7 +99,8 @@ TEST(PatrolerSearchTest, ItShootsASpottedStickyArrowAtItsBackUntilItIsGone) {
         }
         // The beam on its stick points while the shot waits: the cone drawn from them, not its corners.
         if (shootArrows > 0 && frame == shootArrows + 5) {
-            const auto& vertices = PatrolerEntity()->GetComponent<EnemyViewRenderableComponent>()->getVertices();
+            const auto& vertices =
+                PatrolerEntity()->GetComponent<EnemyViewRenderableComponent>()->getVertices();
             laserFront = Vector2(vertices[0].x, vertices[0].y);
             laserBack = Vector2(vertices[2].x, vertices[2].y);
         }

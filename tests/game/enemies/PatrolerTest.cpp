@@ -12,6 +12,7 @@
 #include "game/player/PlayerControlComponent.h"
 #include "game/ui/LifeBarRenderableComponent.h"
 #include "graphics/AnimationComponent.h"
+#include "graphics/GlowRenderableComponent.h"
 #include "graphics/RenderableComponent.h"
 #include "objects/Factory.h"
 #include "objects/TransformComponent.h"
@@ -58,6 +59,7 @@ TEST(PatrolerTest, WalksLegsBetweenTheInnerNodesAtItsSpeedFacingTheWay) {
         float y;
         bool right;
         int flip;
+        int glowFlip;
         float view;
     };
     std::vector<Sample> samples;
@@ -66,7 +68,9 @@ TEST(PatrolerTest, WalksLegsBetweenTheInnerNodesAtItsSpeedFacingTheWay) {
             PlayerDriver::Place(Vector2(-1100.0f, PlayerDriver::kFloorY));
         const auto patroler = Patroler();
         samples.push_back({StateOf(*patroler), PatrolerPosition().x, PatrolerPosition().y,
-                           patroler->lookingRight.value, Body()->flip_axis.value, patroler->getViewDirection()});
+                           patroler->lookingRight.value, Body()->flip_axis.value,
+                           PatrolerEntity()->GetComponent<GlowRenderableComponent>()->flip_axis.value,
+                           patroler->getViewDirection()});
         if (frame == 560)
             PlayerDriver::Quit();
     };
@@ -85,7 +89,8 @@ TEST(PatrolerTest, WalksLegsBetweenTheInnerNodesAtItsSpeedFacingTheWay) {
         const float to = samples[end].x;
         ++legs;
         SCOPED_TRACE("leg from " + std::to_string(from));
-        EXPECT_TRUE(std::fabs(from - 200.0f) < 0.5f || std::fabs(from - 400.0f) < 0.5f || std::fabs(from - 300.0f) < 0.5f);
+        EXPECT_TRUE(std::fabs(from - 200.0f) < 0.5f || std::fabs(from - 400.0f) < 0.5f ||
+                    std::fabs(from - 300.0f) < 0.5f);
         EXPECT_TRUE(std::fabs(to - 200.0f) < 0.01f || std::fabs(to - 400.0f) < 0.01f) << to;
         // |dx| / 64 cells at 0.45 s a cell.
         const float seconds = static_cast<float>(end - i) * kFrame;
@@ -94,6 +99,7 @@ TEST(PatrolerTest, WalksLegsBetweenTheInnerNodesAtItsSpeedFacingTheWay) {
         for (size_t k = i; k < end; ++k) {
             EXPECT_EQ(samples[k].right, right);
             EXPECT_EQ(samples[k].flip & 1, right ? 0 : 1);
+            EXPECT_EQ(samples[k].glowFlip & 1, right ? 0 : 1) << "the glow lies over the body";
             EXPECT_FLOAT_EQ(samples[k].view, right ? 0.0f : 180.0f);
         }
     }
@@ -134,7 +140,7 @@ TEST(PatrolerTest, AimStepsMirrorTheBackAndTurnTheTurretBetweenTheDrawnAngles) {
     };
     // The data's steps turn the turret by the angle less the step's drawn angle.
     const Case cases[] = {
-        {0, 3, false, 0},   {45, 5, false, 0},  {100, 6, true, -5},
+        {0, 3, false, 0},   {45, 5, false, 0},    {100, 6, true, -5},
         {-100, 0, true, 5}, {-90, 0, false, -15}, {179, 3, true, -1},
     };
     InPatrolLevel([&] {
@@ -174,7 +180,8 @@ TEST(PatrolerTest, BulletsFlyAlongTheAimWithinTheSpreadAndRaiseTheAlarm) {
                 const float angle = std::atan2(body->velocity.y, body->velocity.x) * 180.0f / 3.1415927f;
                 EXPECT_NEAR(body->velocity.Length(), 700.0f, 0.01f);
                 EXPECT_FALSE(body->gravity);
-                EXPECT_NEAR(bullet->GetComponent<TransformComponent>()->transform.get().orientation, angle, 1e-3f);
+                EXPECT_NEAR(bullet->GetComponent<TransformComponent>()->transform.get().orientation, angle,
+                            1e-3f);
                 lowest = std::min(lowest, angle);
                 highest = std::max(highest, angle);
             }
@@ -229,6 +236,28 @@ TEST(PatrolerTest, SeesTheHeroInItsConeChargesAndShootsEveryIntervalWhileTheLine
     for (const Vector2& target : targets)
         EXPECT_NEAR(target.x, 150.0f, 4.0f);
     EXPECT_EQ(alarms.sent.size(), shots.size());
+}
+
+TEST(PatrolerTest, StruckFromBehindItShootsTheHeroThereFromTheBarrelItShows) {
+    PlayerDriver driver;
+    Alarms alarms;
+    std::string state;
+    driver.script = [&](int frame) {
+        if (frame == 5) {
+            PlayerDriver::Place(Vector2(450.0f, PlayerDriver::kFloorY));
+            PlayerDriver::Control()->ToggleInvulnerability();
+            // Flying right: it keeps facing left, away from the hero.
+            Strike(StrikingArrow("arrow", 1, 900.0f));
+        }
+        if (!alarms.sent.empty() && state.empty())
+            state = StateOf(*Patroler());
+        if (frame == 120)
+            PlayerDriver::Quit();
+    };
+    driver.Run(kPatrolLevel);
+    ASSERT_FALSE(alarms.sent.empty()) << "the hit patroler sees all round";
+    EXPECT_EQ(state, "Shoot");
+    EXPECT_GT(alarms.sent.front().first.x, 330.0f) << "the barrel on the hero's side";
 }
 
 TEST(PatrolerTest, ItsBulletKillsTheHero) {

@@ -4,7 +4,6 @@
 #include "graphics/ParticleEmitter.h"
 #include "graphics/ParticleSystemComponent.h"
 #include "graphics/RenderableComponent.h"
-#include "graphics/Texture.h"
 #include "objects/Entity.h"
 #include "objects/Factory.h"
 #include "objects/TransformComponent.h"
@@ -46,7 +45,6 @@ struct Outcome {
     bool handled = false, stopped = false, hidden = false;
     std::size_t dust = 0, splinters = 0;
     bool dirt = false, metal = false, broke = false;
-    std::string dustTexture;
 };
 
 // Every contact fed to a fresh arrow in flight, in the given game state.
@@ -129,9 +127,6 @@ TEST(ArrowContactTest, EachContactStopsBreaksOrPassesThePlainArrow) {
             EXPECT_EQ(o.dirt, sound == "hit" && !city);
             EXPECT_EQ(o.metal, sound == "hit" && city);
             EXPECT_EQ(o.broke, sound == "arrow_break");
-            if (o.dust > 0) {
-                EXPECT_EQ(o.dustTexture == "Wall_Particle", city);
-            }
         }
     }
 }

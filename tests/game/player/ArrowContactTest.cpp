@@ -79,11 +79,6 @@ std::vector<Outcome> Touch(const std::vector<Contact>& contacts, const std::stri
             o.hidden = !arrow->GetComponent<RenderableComponent>()->visible.get();
             o.dust = Count("arrow_collision_particles") - dustBefore;
             o.splinters = Count("arrow_break_particles") - splintersBefore;
-            if (o.dust > 0) {
-                const auto made = Factory::FindObjects("arrow_collision_particles").back();
-                o.dustTexture =
-                    made->GetComponent<ParticleSystemComponent>()->getFirstEmitter()->getTextureName();
-            }
             o.dirt = Playing(arrow, "hit_dirt");
             o.metal = Playing(arrow, "hit_metal");
             o.broke = Playing(arrow, "arrow_break");

@@ -1,11 +1,14 @@
 // The aim preview on the player fixture's map: the curve's steps, where walls and barriers stop
 // it, and the straight dash line that only solid and deadly cells stop.
+#include "game/enemies/EnemyRoutines.h"
+#include "game/level/MovingPlatformComponent.h"
 #include "game/player/AimTrajectory.h"
 #include "game/player/PlayerControlComponent.h"
 #include "graphics/TailRenderableComponent.h"
 #include "objects/Entity.h"
 #include "objects/Factory.h"
 #include "objects/TransformComponent.h"
+#include "physics/CollisionComponent.h"
 #include "physics/PhysicsComponent.h"
 #include "physics/TileMapComponent.h"
 
@@ -116,6 +119,93 @@ TEST(AimPreviewTest, TheCurveStepsAFiftiethOfASecondAndStopsInTheFirstCellThatHo
     EXPECT_EQ(lineAcrossBarrier, plotCount);
     EXPECT_EQ(acrossDeadly.size(), acrossBarrier.size());
     EXPECT_LT(lineAcrossDeadly, plotCount);
+}
+
+// A platform of the level's moving obstacles across both previews, at x 200.
+std::shared_ptr<Entity> Obstacle(bool hacky, bool ghost = false) {
+    const std::shared_ptr<Entity> platform =
+        Factory::CreateArchetypeAt("hacky_platform", Vector2(200.0f, 200.0f));
+    platform->setName("moving_platform");
+    platform->GetComponent<MovingPlatformComponent>()->hackyPlatform.value = hacky;
+    platform->GetComponent<CollisionComponent>()->ghost.value = ghost;
+    GetDynamicCollideObjects().push_back(platform);
+    return platform;
+}
+
+TEST(AimPreviewTest, AHackyPlatformStopsTheCurveButNotTheDashLine) {
+    struct Case {
+        const char* what;
+        bool hacky;
+        bool ghost;
+        bool stopsCurve;
+        bool stopsLine;
+    };
+    const std::vector<Case> cases = {
+        {"a hacky platform", true, false, true, false},
+        {"a plain platform", false, false, true, true},
+        {"a ghost platform", false, true, false, false},
+    };
+    struct Seen {
+        std::size_t curve = 0;
+        float lastX = 0.0f;
+        std::size_t line = 0;
+        bool insideSkipping = false, insideAll = false, outside = true;
+    };
+    std::vector<Seen> seen;
+    std::size_t freeCurve = 0, freeLine = 0;
+    bool goneIgnored = false;
+    std::weak_ptr<Entity> gone;
+    PlayerDriver driver;
+    driver.script = [&](int frame) {
+        if (frame != 10)
+            return;
+        freeCurve = Curve(Vector2(0.0f, 200.0f), Vector2(1000.0f, 0.0f)).size();
+        freeLine = LinePoints(Vector2(0.0f, 200.0f), Vector2(400.0f, 200.0f));
+        for (const Case& c : cases) {
+            const std::shared_ptr<Entity> platform = Obstacle(c.hacky, c.ghost);
+            Seen s;
+            const std::vector<Vector2> curve = Curve(Vector2(0.0f, 200.0f), Vector2(1000.0f, 0.0f));
+            s.curve = curve.size();
+            s.lastX = curve.empty() ? 0.0f : curve.back().x;
+            s.line = LinePoints(Vector2(0.0f, 200.0f), Vector2(400.0f, 200.0f));
+            s.insideSkipping = IsPointInsideDynamicCollider(Vector2(200.0f, 200.0f), true);
+            s.insideAll = IsPointInsideDynamicCollider(Vector2(200.0f, 200.0f), false);
+            s.outside = IsPointInsideDynamicCollider(Vector2(200.0f, 260.0f), false);
+            seen.push_back(s);
+            platform->Destroy();
+            GetDynamicCollideObjects().clear();
+        }
+        // An entry whose object is gone is passed over.
+        const std::shared_ptr<Entity> platform = Obstacle(false);
+        platform->Destroy();
+        gone = platform;
+    };
+    driver.drawn = [&](int frame) {
+        if (frame != 12)
+            return;
+        goneIgnored = gone.expired() && !IsPointInsideDynamicCollider(Vector2(200.0f, 200.0f), false);
+        GetDynamicCollideObjects().clear();
+        PlayerDriver::Quit();
+    };
+    driver.Run();
+    ASSERT_EQ(seen.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const Seen& s = seen[i];
+        if (cases[i].stopsCurve) {
+            EXPECT_LT(s.curve, freeCurve);
+            // Stopped at the first point inside the platform's box (x 72 to 328).
+            EXPECT_GT(s.lastX, 72.0f);
+            EXPECT_LT(s.lastX, 72.0f + 1000.0f * 0.02f + 1.0f);
+        } else {
+            EXPECT_EQ(s.curve, freeCurve);
+        }
+        EXPECT_EQ(s.line < freeLine, cases[i].stopsLine);
+        EXPECT_EQ(s.insideAll, !cases[i].ghost);
+        EXPECT_EQ(s.insideSkipping, !cases[i].ghost && !cases[i].hacky);
+        EXPECT_FALSE(s.outside);
+    }
+    EXPECT_TRUE(goneIgnored);
 }
 
 } // namespace

@@ -21,6 +21,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <json/json.h>
+
 #include <cmath>
 
 namespace {
@@ -315,6 +317,65 @@ TEST(PlayerBowTest, TheManaBarHidesUntilTheStickyArrowAndSlidesInAndOut) {
     EXPECT_GT(heights.front(), heights.back());
     EXPECT_GT(heights.front(), 360.0f) << "from out of view above home";
     EXPECT_FLOAT_EQ(heights.back(), 310.0f);
+}
+
+TEST(PlayerBowTest, ABarSlidesOneAndAHalfHeightsOutInSixTenthsAndSavesOnlyItsLimit) {
+    PlayerDriver driver;
+    std::weak_ptr<Entity> held;
+    float outY = 0.0f, midway = 0.0f, atSixTenths = 0.0f, outAfter = 0.0f, backAfter = 0.0f;
+    bool shownOut = true, shownBack = false;
+    Json::Value saved;
+    int manaAfterLoad = -1;
+    driver.script = [&](int frame) {
+        if (frame == 3) {
+            const std::shared_ptr<Entity> bar = Factory::CreateArchetype("ManaBar", false);
+            auto& placed = bar->GetComponent<TransformComponent>()->transform.get();
+            placed.translation.y = 650.0f;
+            placed.scale.y = 40.0f;
+            bar->RegisterAndInitialize();
+            held = bar;
+            const auto mana = bar->GetComponent<ManaComponent>();
+            outY = mana->outY;
+            Json::Value data;
+            data["mana_limit"] = 120;
+            mana->Load(data);
+            mana->mana = 37;
+            saved = mana->Save();
+            manaAfterLoad = mana->mana;
+            mana->SlideOut(true);
+            shownOut = mana->shown;
+        }
+        const std::shared_ptr<Entity> bar = held.lock();
+        const float y = bar ? bar->GetComponent<TransformComponent>()->transform.get().translation.y : 0.0f;
+        if (frame == 3 + 18)
+            midway = y;
+        if (frame == 3 + 36)
+            atSixTenths = y;
+        if (frame == 3 + 40) {
+            outAfter = y;
+            bar->GetComponent<ManaComponent>()->SlideOut(false);
+            shownBack = bar->GetComponent<ManaComponent>()->shown;
+        }
+        if (frame == 43 + 40) {
+            backAfter = y;
+            PlayerDriver::Quit();
+        }
+    };
+    driver.Run("Level1");
+    EXPECT_FLOAT_EQ(outY, 710.0f);
+    EXPECT_FALSE(shownOut);
+    EXPECT_GT(midway, 650.0f);
+    EXPECT_LT(midway, 710.0f);
+    EXPECT_NEAR(atSixTenths, 710.0f, 0.5f);
+    EXPECT_FLOAT_EQ(outAfter, 710.0f);
+    EXPECT_TRUE(shownBack);
+    EXPECT_FLOAT_EQ(backAfter, 650.0f);
+    EXPECT_EQ(saved, [] {
+        Json::Value only;
+        only["mana_limit"] = 120;
+        return only;
+    }()) << "the current mana is not saved";
+    EXPECT_EQ(manaAfterLoad, 37);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "physics/CollisionComponent.h"
 #include "physics/CollisionEvent.h"
 #include "physics/PhysicsComponent.h"
+#include "physics/TileMapComponent.h"
 #include "platform/Gamepad.h"
 #include "platform/Window.h"
 #include "platform/WindowMessage.h"
@@ -257,6 +258,10 @@ bool Visible(const std::shared_ptr<Entity>& entity) {
     return entity->GetComponent<RenderableComponent>()->visible.get();
 }
 
+Vector2 ViewOfWorld(const Vector2& world) {
+    return PlayerDriver::Player()->GetComponent<RenderableComponent>()->getCamera()->WorldToView(world);
+}
+
 void Click() {
     HandleInputMessage(platform::MessageKind::LeftButtonDown, 0);
 }
@@ -480,6 +485,72 @@ TEST(PlayerDashTest, ADashWithoutManaLeavesOlderArrowsAndTheHeroAlone) {
             EXPECT_FALSE(previousMoved);
         }
         EXPECT_EQ(driver.log.find("ERROR"), std::string::npos) << driver.log;
+    }
+}
+
+TEST(PlayerDashTest, ADashIntoWallCellsStopsBeforeThemAndIntoDeadlyCellsKills) {
+    struct Case {
+        const char* what;
+        bool deadly;
+    };
+    for (const Case& c : {Case{"wall cells", false}, Case{"deadly cells", true}}) {
+        SCOPED_TRACE(c.what);
+        Focused focus;
+        DeathCount deaths;
+        PlayerDriver driver;
+        const Vector2 start(100.0f, PlayerDriver::kFloorY);
+        // The fixture's wall block starts at x 256; the deadly column is laid just before it.
+        const float wallLeft = c.deadly ? 192.0f : 256.0f;
+        Vector2 end;
+        bool visibleAfter = false;
+        int dashFrame = -1, endFrame = -1;
+        driver.script = [&](int frame) {
+            const auto control = PlayerDriver::Control();
+            if (frame == 1) {
+                PlayerDriver::Place(start);
+                control->lockedItems["dash_arrow"] = false;
+                Mana()->mana = 100;
+                if (c.deadly) {
+                    const auto tiles = Factory::FindObject("TileMap")->GetComponent<TileMapComponent>();
+                    int row = -1, column = -1;
+                    tiles->getCellIndices(Vector2(220.0f, start.y), row, column);
+                    for (auto& cells : tiles->collisionTiles)
+                        if (cells[static_cast<std::size_t>(column)] == TileMapComponent::kEmpty)
+                            cells[static_cast<std::size_t>(column)] = TileMapComponent::kDeadly;
+                }
+            }
+            if (frame == 5)
+                PlayerDriver::PointAt(ViewOfWorld(start + Vector2(200.0f, 0.0f)));
+            if (frame == 10)
+                Click();
+            if (frame == 11)
+                Unclick();
+            if (dashFrame < 0 && control->IsCurrentState("Dash"))
+                dashFrame = frame;
+            if (dashFrame > 0 && endFrame < 0 && !control->IsCurrentState("Dash")) {
+                endFrame = frame;
+                end = PlaceOf(PlayerDriver::Player());
+            }
+            if (endFrame > 0 && frame == endFrame + 20) {
+                visibleAfter = Visible(PlayerDriver::Player());
+                PlayerDriver::Quit();
+            }
+            if (frame > 200)
+                PlayerDriver::Quit();
+        };
+        driver.Run();
+        ASSERT_GT(dashFrame, 0);
+        ASSERT_GT(endFrame, dashFrame);
+        EXPECT_LT(endFrame - dashFrame, 12) << "short of the full 0.2 s";
+        EXPECT_GT(end.x, start.x + 20.0f);
+        EXPECT_LT(end.x, wallLeft) << "placed back out of the cells";
+        EXPECT_EQ(deaths.deaths, c.deadly ? 1 : 0);
+        if (c.deadly) {
+            EXPECT_GE(driver.FirstFrameIn("Die", dashFrame), dashFrame);
+        } else {
+            EXPECT_TRUE(visibleAfter);
+            EXPECT_NE(driver.At(endFrame).state, "Die");
+        }
     }
 }
 

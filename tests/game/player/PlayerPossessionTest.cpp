@@ -96,6 +96,14 @@ void Unlock() {
     control->SetSelectedArrow("sticky_arrow");
 }
 
+// The hero at rest at x 0 with the sticky arrow chosen, and this much mana when given.
+void Ready(int mana = -1) {
+    PlayerDriver::Place({0, PlayerDriver::kFloorY});
+    Unlock();
+    if (mana >= 0)
+        Mana()->mana = mana;
+}
+
 } // namespace
 
 TEST(PlayerPossessionTest, AnArrowSticksInTheWallAndItsLandingPointStopsAtTheCells) {
@@ -106,8 +114,7 @@ TEST(PlayerPossessionTest, AnArrowSticksInTheWallAndItsLandingPointStopsAtTheCel
     bool alive = false, trailEmitting = true;
     driver.script = [&](int frame) {
         if (frame == 1) {
-            PlayerDriver::Place({0, PlayerDriver::kFloorY});
-            Unlock();
+            Ready();
         }
         if (frame == 3)
             arrow = Shoot({150, -110}, {900, 0});
@@ -164,9 +171,7 @@ TEST(PlayerPossessionTest, EPossessesTheNearerArrowTheManaDrainsAndSLetsGo) {
     driver.script = [&](int frame) {
         const auto control = PlayerDriver::Control();
         if (frame == 1) {
-            PlayerDriver::Place({0, PlayerDriver::kFloorY});
-            Unlock();
-            Mana()->mana = 100;
+            Ready(100);
         }
         if (frame == 3) {
             far = Shoot({150, -80}, {900, 0});
@@ -245,9 +250,7 @@ TEST(PlayerPossessionTest, QRemovesTheMarkedArrowWithARefundAndFarArrowsDrawFail
     driver.script = [&](int frame) {
         const auto control = PlayerDriver::Control();
         if (frame == 1) {
-            PlayerDriver::Place({0, PlayerDriver::kFloorY});
-            Unlock();
-            Mana()->mana = 40;
+            Ready(40);
             control->arrowTable["sticky_arrow"].manaCost = 25;
         }
         if (frame == 3)
@@ -305,9 +308,7 @@ TEST(PlayerPossessionTest, SpikesAtAStickColliderKillThePossessingHeroAndABullet
     driver.script = [&](int frame) {
         const auto control = PlayerDriver::Control();
         if (frame == 1) {
-            PlayerDriver::Place({0, PlayerDriver::kFloorY});
-            Unlock();
-            Mana()->mana = 100;
+            Ready(100);
         }
         if (frame == 3) {
             ridden = Shoot({150, -150}, {900, 0});
@@ -493,8 +494,7 @@ TEST(PlayerPossessionTest, TheManaDrainsAUnitAPeriodAndTheSixthDrainOfFiveEndsTh
     driver.script = [&](int frame) {
         const auto control = PlayerDriver::Control();
         if (frame == 1) {
-            PlayerDriver::Place({0, PlayerDriver::kFloorY});
-            Unlock();
+            Ready();
         }
         if (frame == 3)
             ridden = Shoot({150, -150}, {900, 0});
@@ -558,9 +558,7 @@ TEST(PlayerPossessionTest, APossessionThatCannotCompleteLeavesTheHeroWhereItWas)
         driver.script = [&](int frame) {
             const auto control = PlayerDriver::Control();
             if (frame == 1) {
-                PlayerDriver::Place({0, PlayerDriver::kFloorY});
-                Unlock();
-                Mana()->mana = 100;
+                Ready(100);
             }
             if (frame == 3) {
                 first = Shoot({150, -150}, {900, 0});
@@ -638,8 +636,7 @@ TEST(PlayerPossessionTest, AnArrowWithoutItsBackGuardWarnsOnceAndCountsOnceAsEnd
     driver.script = [&](int frame) {
         const auto control = PlayerDriver::Control();
         if (frame == 1) {
-            PlayerDriver::Place({0, PlayerDriver::kFloorY});
-            Unlock();
+            Ready();
         }
         if (frame == 3) {
             const std::shared_ptr<Entity> made = Factory::CreateArchetype("sticky_arrow", false);

@@ -28,6 +28,9 @@ extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr
 void UseHeadlessDrivers(bool overwrite) {
     setenv("SDL_VIDEODRIVER", "offscreen", overwrite ? 1 : 0);
     setenv("SDL_AUDIODRIVER", "dummy", overwrite ? 1 : 0);
+    // Mesa's software renderer starts a thread per core in every context; with many test
+    // processes at once those threads only fight over the cores, so one is enough.
+    setenv("LP_NUM_THREADS", "1", 0);
 }
 
 std::string MakeTemporaryFolder(const std::string& prefix) {

@@ -42,11 +42,12 @@ public:
     PlayerDriver();
     ~PlayerDriver() override;
 
-    // Runs the game from `firstState` until the script quits (or a state passes `mostFrames`), on
-    // `settings`: the fixture's, another fixture's or the bundled game's "data\\load\\Application.json".
+    // Runs the game from `firstState` on `settings` until the script quits (or a state passes
+    // `mostFrames`).
     void Run(const std::string& firstState = "Level1");
 
-    // The game's settings file; other fixtures bring their own states.
+    // The fixture's settings by default; another fixture's, or the bundled game's, bring their own
+    // states.
     std::string settings = "tests\\game\\fixtures\\player\\Application.json";
     int mostFrames = 600;
 

@@ -37,7 +37,7 @@ TEST(SandboxWalkTest, TheHeroWalksInAndOutOfTheSandbox) {
             walkedIn = control->IsCurrentState("Idle") && control->hasControl &&
                        !Factory::FindObject("entrance_gate")->GetComponent<CollisionComponent>()->ghost.get();
             // To the end of the route, facing the exit.
-            hero->GetComponent<TransformComponent>()->transform.get().translation = Vector2(2420, -262.4f);
+            hero->GetComponent<TransformComponent>()->transform.get().translation = Vector2(14708, -262.4f);
             HandleInputMessage(platform::MessageKind::KeyDown, kKeyD);
         }
         if (event.frame > 400) {

@@ -38,11 +38,25 @@ TILESET = {
 STEPS = {NORTH: (0, -1), EAST: (1, 0), SOUTH: (0, 1), WEST: (-1, 0)}
 
 
-def read_map(path):
+def read_lines(path):
     with open(path, encoding="utf-8") as source:
         lines = [line.rstrip("\n") for line in source if line.strip()]
     width = max(len(line) for line in lines)
     return [line.ljust(width, ".") for line in lines]
+
+
+def read_map(path):
+    """A map "name.txt" continues to the right with the parts in a folder "name/", in file-name order,
+    so that rooms can be drawn apart; each part has the map's rows. The map is centred on the world's
+    origin, so a map with parts begins with as many columns of its own first column's kind (rock) as
+    the parts add: the cells of "name.txt" keep their places."""
+    lines = read_lines(path)
+    for part in sorted(glob.glob(os.path.join(os.path.splitext(path)[0], "*.txt"))):
+        more = read_lines(part)
+        if len(more) != len(lines):
+            raise SystemExit(f"{part}: {len(more)} rows, the map has {len(lines)}")
+        lines = [line[0] * len(extra) + line + extra for line, extra in zip(lines, more)]
+    return lines
 
 
 def tile_id(lines, x, y):

@@ -4,6 +4,7 @@
 #include "graphics/ParticleEmitter.h"
 #include "graphics/ParticleSystemComponent.h"
 #include "graphics/RenderableComponent.h"
+#include "graphics/Texture.h"
 #include "objects/Entity.h"
 #include "objects/Factory.h"
 #include "objects/TransformComponent.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -45,7 +47,15 @@ struct Outcome {
     bool handled = false, stopped = false, hidden = false;
     std::size_t dust = 0, splinters = 0;
     bool dirt = false, metal = false, broke = false;
+    std::string dustTexture; // the first emitter's texture of the dust made, if any
 };
+
+std::string FirstEmitterTexture(const std::shared_ptr<Entity>& particles) {
+    const auto system = particles ? particles->GetComponent<ParticleSystemComponent>() : nullptr;
+    if (!system || system->getEmitters().empty() || !system->getEmitters().front()->getTexture())
+        return std::string();
+    return system->getEmitters().front()->getTexture()->GetName();
+}
 
 // Every contact fed to a fresh arrow in flight, in the given game state.
 std::vector<Outcome> Touch(const std::vector<Contact>& contacts, const std::string& state) {
@@ -67,7 +77,7 @@ std::vector<Outcome> Touch(const std::vector<Contact>& contacts, const std::stri
                 other->setName(c.other);
                 other->GetComponent<CollisionComponent>()->ghost.value = c.ghost;
             }
-            const std::size_t dustBefore = Count("arrow_collision_particles");
+            const Factory::EntityList dustBefore = Factory::FindObjects("arrow_collision_particles");
             const std::size_t splintersBefore = Count("arrow_break_particles");
             CollisionStartedEvent contact;
             contact.other = other;
@@ -77,7 +87,12 @@ std::vector<Outcome> Touch(const std::vector<Contact>& contacts, const std::stri
             o.stopped = !arrow->GetComponent<CollisionComponent>()->isActive() &&
                         !arrow->GetComponent<PhysicsComponent>()->isActive();
             o.hidden = !arrow->GetComponent<RenderableComponent>()->visible.get();
-            o.dust = Count("arrow_collision_particles") - dustBefore;
+            for (const auto& dust : Factory::FindObjects("arrow_collision_particles")) {
+                if (std::find(dustBefore.begin(), dustBefore.end(), dust) != dustBefore.end())
+                    continue;
+                ++o.dust;
+                o.dustTexture = FirstEmitterTexture(dust);
+            }
             o.splinters = Count("arrow_break_particles") - splintersBefore;
             o.dirt = Playing(arrow, "hit_dirt");
             o.metal = Playing(arrow, "hit_metal");
@@ -121,6 +136,9 @@ TEST(ArrowContactTest, EachContactStopsBreaksOrPassesThePlainArrow) {
             EXPECT_EQ(o.splinters, effect == "splinters" ? 1u : 0u);
             EXPECT_EQ(o.dirt, sound == "hit" && !city);
             EXPECT_EQ(o.metal, sound == "hit" && city);
+            if (effect == "dust") {
+                EXPECT_EQ(o.dustTexture, city ? "Wall_Particle" : "fx_dot");
+            }
             EXPECT_EQ(o.broke, sound == "arrow_break");
         }
     }

@@ -89,6 +89,10 @@ void PlayerControlComponent::DieByHazard(const CollisionEvent& event) {
 void PlayerControlComponent::Die() {
     if (!alive)
         return;
+    // A hero killed while drawing the bow goes back to its whole sprite first: the split body
+    // would otherwise stay drawn, frozen in the aim, over the burst or the fall.
+    if (IsCurrentState("Aim") || IsCurrentState("Shoot"))
+        ShowBodyParts(false);
     alive = false;
     shotAllowed = false;
     ChangeState("Die");

@@ -9,6 +9,7 @@
 #include "objects/ObjectHierarchyComponent.h"
 #include "objects/TransformComponent.h"
 #include "physics/CollisionComponent.h"
+#include "physics/CollisionEvent.h"
 #include "physics/PhysicsComponent.h"
 #include "platform/Gamepad.h"
 #include "platform/Window.h"
@@ -376,6 +377,66 @@ TEST(PlayerBowTest, ABarSlidesOneAndAHalfHeightsOutInSixTenthsAndSavesOnlyItsLim
         return only;
     }()) << "the current mana is not saved";
     EXPECT_EQ(manaAfterLoad, 37);
+}
+
+} // namespace
+
+namespace {
+
+// A death while drawing the bow ends the split body: a spike bursts the whole hero at once, a bullet
+// lets the whole sprite fall over before the burst.
+TEST(PlayerBowTest, DyingWhileAimingEndsTheSplitBody) {
+    struct Case {
+        const char* what;
+        bool bullet;
+    };
+    for (const Case c : {Case{"spikes", false}, Case{"a bullet", true}}) {
+        SCOPED_TRACE(c.what);
+        Focused focus;
+        PlayerDriver driver;
+        bool aiming = false;
+        bool partsHidden = false, previewHidden = false, spriteVisible = true, burst = false;
+        std::string animation;
+        driver.script = [&](int frame) {
+            const auto control = PlayerDriver::Control();
+            if (frame == 1)
+                PlayerDriver::Place({-100, PlayerDriver::kFloorY});
+            if (frame == 5)
+                HandleInputMessage(platform::MessageKind::RightButtonDown, 0);
+            if (frame == 40) {
+                aiming = control->IsCurrentState("Aim") && Visible(Child("top_part")) &&
+                         control->aimFeedback.visible;
+                CollisionStartedEvent contact;
+                std::shared_ptr<Entity> bullet;
+                if (c.bullet) {
+                    bullet = Factory::CreateArchetypeAt("bullet", Vector2(-200.0f, 0.0f));
+                    contact.other = bullet;
+                } else {
+                    contact.contactKind = 2;
+                }
+                control->HandleContact(contact);
+            }
+            if (frame == 42) {
+                partsHidden = !Visible(Child("top_part")) && !Visible(Child("bot_part"));
+                previewHidden = !control->aimFeedback.visible;
+                spriteVisible = Visible(PlayerDriver::Player());
+                burst = !control->deathExplosion.expired();
+                animation = driver.At(41).animation;
+                HandleInputMessage(platform::MessageKind::RightButtonUp, 0);
+                PlayerDriver::Quit();
+            }
+        };
+        driver.Run("Level1");
+        ASSERT_TRUE(aiming);
+        EXPECT_EQ(driver.At(41).state, "Die");
+        EXPECT_TRUE(partsHidden);
+        EXPECT_TRUE(previewHidden);
+        EXPECT_EQ(spriteVisible, c.bullet) << "the fall shows on the whole sprite; a burst hides it";
+        EXPECT_EQ(burst, !c.bullet);
+        if (c.bullet) {
+            EXPECT_NE(animation.find("Die_"), std::string::npos);
+        }
+    }
 }
 
 } // namespace

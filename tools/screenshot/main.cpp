@@ -2,9 +2,13 @@
 // "initial_state" is the state asked for, and writes the back buffer of a fixed frame as a PNG.
 // Nothing is added to the game: this drives it the way the end-to-end tests do.
 //
-//     screenshot <state> <output.png> [frames]      (from the repository root)
+//     screenshot <state> <output.png> [frames] [aim@<frame>]      (from the repository root)
+//
+// "aim@N" draws the bow as a player would: from frame N the pointer rests up and right of the
+// view's centre and the right button is held.
 #include "app/Application.h"
 #include "app/EntryPoint.h"
+#include "app/Input.h"
 #include "app/WindowManager.h"
 #include "foundation/Parser.h"
 #include "foundation/events/ListenerHandler.h"
@@ -12,6 +16,7 @@
 #include "graphics/GL.h"
 #include "graphics/RenderEvents.h"
 #include "platform/Window.h"
+#include "platform/WindowMessage.h"
 #include "support/FakeClock.h"
 #include "support/headless/Headless.h"
 
@@ -23,6 +28,8 @@
 #pragma GCC diagnostic ignored "-Wunused-function"
 #include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
+
+#include <SDL.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -43,7 +50,7 @@ constexpr int kHeight = 720;
 
 class FrameGrabber : public kesh::ListenerHandler {
 public:
-    explicit FrameGrabber(int frame) : frame(frame) {
+    FrameGrabber(int frame, int aimFrame) : frame(frame), aimFrame(aimFrame) {
         name = "ScreenshotCamera";
         Subscribe<FrameGrabber, const LogicUpdateEvent>(this, &FrameGrabber::OnFrame);
         Subscribe<FrameGrabber, PostRenderEvent>(this, &FrameGrabber::OnPostRender);
@@ -57,6 +64,10 @@ private:
             // As a player would: a windowed game, sized to the virtual screen, so nothing is
             // letterboxed.
             platform::PlaceWindow(0, 0, kWidth, kHeight);
+        }
+        if (aimFrame >= 0 && event.frame == aimFrame) {
+            SDL_WarpMouseInWindow(WindowManager::GetHandle(), kWidth / 2 + 260, kHeight / 2 - 160);
+            HandleInputMessage(platform::MessageKind::RightButtonDown, 0);
         }
         shootThisFrame = event.frame == frame;
         if (event.frame > frame)
@@ -83,6 +94,7 @@ private:
     }
 
     int frame;
+    int aimFrame;
     bool shootThisFrame = false;
 };
 
@@ -106,12 +118,21 @@ void PrintProblems(const fs::path& log) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::cerr << "usage: screenshot <state> <output.png> [frames]\n";
+        std::cerr << "usage: screenshot <state> <output.png> [frames] [aim@<frame>]\n";
         return 2;
     }
     const std::string state = argv[1];
     const fs::path output = fs::absolute(argv[2]);
     const int frames = argc > 3 ? std::atoi(argv[3]) : 60;
+    int aimFrame = -1;
+    if (argc > 4) {
+        const std::string input = argv[4];
+        if (input.rfind("aim@", 0) != 0) {
+            std::cerr << "screenshot: unknown input " << input << "\n";
+            return 2;
+        }
+        aimFrame = std::atoi(input.c_str() + 4);
+    }
 
     UseHeadlessDrivers(true);
     const std::string folder = MakeTemporaryFolder("quellon-screenshot-");
@@ -131,7 +152,7 @@ int main(int argc, char** argv) {
         // Steady frames of about 1/60 s, so a shot shows the same moment on every run.
         FakeClock clock;
         clock.AdvanceOnEveryReading(4000);
-        FrameGrabber grabber(frames);
+        FrameGrabber grabber(frames, aimFrame);
         RunGame("data\\load\\Application.json");
         if (grabber.pixels.empty()) {
             std::cerr << "screenshot: " << state << " never drew frame " << frames << "; its log says:\n";

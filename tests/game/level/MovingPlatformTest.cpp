@@ -1,9 +1,12 @@
 // Moving platforms end to end on the platform fixture level: a resting back-and-forth platform
-// on a two-node path, a small loop timed over its length that never rests, and one on a one-node path.
+// on a two-node path, a small loop timed over its length that never rests, one on a one-node path
+// and a city platform going back and forth on a three-node path.
 #include "foundation/events/EventDispatcher.h"
 #include "game/level/MovingPlatformComponent.h"
 #include "game/player/ExplosionEvents.h"
+#include "graphics/CircularParticleEmitter.h"
 #include "graphics/GlowRenderableComponent.h"
+#include "graphics/ParticleSystemComponent.h"
 #include "graphics/RenderableComponent.h"
 #include "graphics/Texture.h"
 #include "objects/Entity.h"
@@ -19,8 +22,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdlib>
 #include <map>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -135,8 +142,7 @@ TEST(MovingPlatformTest, ABlastCarriesTheHeroToTheEndAndBackThenItRests) {
     EXPECT_FALSE(seen[330].glowing);
 }
 
-// A hero that jumps off stays behind; a listed crate rides, an enemy never does; a mana arrow
-// wakes the platform.
+// A listed crate rides, an enemy never does; a mana arrow wakes the platform.
 TEST(MovingPlatformTest, WhatRidesAndWhatIsLeftBehind) {
     PlayerDriver driver;
     std::shared_ptr<Entity> crate;
@@ -232,4 +238,158 @@ TEST(MovingPlatformTest, ATimedLoopNeverRestsAndAOneNodePathStaysIdle) {
     EXPECT_GT((loopAt[home + 30] - loopAt[home]).Length(), 10.0f) << "and on again";
     EXPECT_EQ(loneState, "Idle");
     EXPECT_EQ(loneAt, Vector2(900, 300));
+}
+
+// Riding, the hero jumps: from then on only its own movement moves it, and the platform no
+// longer lists it.
+TEST(MovingPlatformTest, AHeroThatJumpsOffIsLeftBehind) {
+    constexpr std::uint64_t kSpace = ' ';
+    PlayerDriver driver;
+    std::map<int, PlatformFrame> seen;
+    bool riding = false, ridingAfterJump = true;
+    driver.script = [&](int frame) {
+        const auto platform = Platform(kNode0);
+        if (frame == 1)
+            PlayerDriver::Place({220, 120}, "Fall");
+        if (frame == 40)
+            Blast({200, 150}, 200);
+        const auto riders = platform->GetComponent<MovingPlatformComponent>()->getRiders();
+        const auto hero = PlayerDriver::Player();
+        const auto listed = [&] { return std::find(riders.begin(), riders.end(), hero) != riders.end(); };
+        if (frame == 80) {
+            riding = listed();
+            PlayerDriver::Press(kSpace);
+        }
+        if (frame == 82)
+            PlayerDriver::Release(kSpace);
+        if (frame == 90)
+            ridingAfterJump = listed();
+        seen[frame] = {StateOf(platform), At(platform), At(hero)};
+        if (frame == 100)
+            PlayerDriver::Quit();
+    };
+    driver.Run("Level8");
+
+    ASSERT_EQ(seen[80].state, "Cycle");
+    EXPECT_TRUE(riding);
+    EXPECT_NEAR(seen[80].hero.x - seen[70].hero.x, seen[80].platform.x - seen[70].platform.x, 0.05f)
+        << "carried before the jump";
+    const int jump = driver.FirstFrameIn("Jump", 80);
+    ASSERT_GT(jump, 80);
+    EXPECT_LE(jump, 83);
+    EXPECT_FALSE(ridingAfterJump);
+    const float platformMoved = seen[100].platform.x - seen[85].platform.x;
+    EXPECT_GT(platformMoved, 30.0f);
+    EXPECT_NEAR(seen[100].hero.x, seen[85].hero.x, 1.0f) << "the jump went straight up, the platform went on";
+}
+
+// The city platform's engines lean against its horizontal movement and its jets' lifetimes follow
+// its vertical movement; the authored ranges are only shifted, never lost.
+TEST(MovingPlatformTest, CityEnginesLeanIntoTheMovementAndTheJetsFollowIt) {
+    PlayerDriver driver;
+    struct Sample {
+        Vector2 delta;
+        float left = 0.0f, right = 0.0f;
+        Min_Max<float> jetAngle, jetLifetime;
+    };
+    std::map<int, Sample> samples;
+    Vector2 last;
+    driver.script = [&](int frame) {
+        const auto platform = Platform({600, -100});
+        ASSERT_TRUE(platform);
+        if (frame == 1)
+            PlayerDriver::Place({-600, PlayerDriver::kFloorY});
+        const auto hierarchy = platform->GetComponent<ObjectHierarchyComponent>();
+        const auto orientation = [&](const char* name) {
+            return hierarchy->FindChild(name)->GetComponent<TransformComponent>()->transform.get().orientation;
+        };
+        const auto jets = hierarchy->FindChild("left_engine")->GetComponent<ParticleSystemComponent>();
+        const auto jet = std::dynamic_pointer_cast<CircularParticleEmitter>(jets->getEmitters().front());
+        // What the previous frame's update left, with the movement it made.
+        samples[frame - 1] = {At(platform) - last, orientation("left_engine"), orientation("right_engine"),
+                              jet->circle_emit_angle, jet->lifetime};
+        last = At(platform);
+        if (frame == 500)
+            PlayerDriver::Quit();
+    };
+    driver.Run("Level8");
+
+    // The archetype's "max_city_platform_move_speed" 2 counts two units a frame as full movement.
+    constexpr float kFull = 2.0f * 2.0f;
+    std::optional<Min_Max<float>> authoredAngle, authoredLifetime;
+    int right = 0, left = 0, up = 0, down = 0;
+    for (const auto& [frame, s] : samples) {
+        if (frame < 3)
+            continue;
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        float angle = 50.0f * std::clamp(s.delta.x * s.delta.x / kFull, 0.0f, 1.0f);
+        if (s.delta.x > 0.0f)
+            angle = -angle;
+        float variation = 1.0f * std::clamp(s.delta.y * s.delta.y / kFull, 0.0f, 1.0f);
+        if (s.delta.y < 0.0f)
+            variation = -variation;
+        EXPECT_NEAR(s.left, angle, 0.01f);
+        EXPECT_NEAR(s.right, angle, 0.01f);
+        const Min_Max<float> angleBase(s.jetAngle.min - angle, s.jetAngle.max - angle);
+        const Min_Max<float> lifetimeBase(s.jetLifetime.min - variation, s.jetLifetime.max - variation);
+        if (!authoredAngle) {
+            authoredAngle = angleBase;
+            authoredLifetime = lifetimeBase;
+        }
+        EXPECT_NEAR(angleBase.min, authoredAngle->min, 0.01f);
+        EXPECT_NEAR(angleBase.max, authoredAngle->max, 0.01f);
+        EXPECT_NEAR(lifetimeBase.min, authoredLifetime->min, 0.001f);
+        EXPECT_NEAR(lifetimeBase.max, authoredLifetime->max, 0.001f);
+        right += s.delta.x > 0.5f && s.left < -5.0f;
+        left += s.delta.x < -0.5f && s.left > 5.0f;
+        up += s.delta.y > 0.5f && variation > 0.05f;
+        down += s.delta.y < -0.5f && variation < -0.05f;
+    }
+    EXPECT_GT(right, 0) << "leaning left while going right";
+    EXPECT_GT(left, 0) << "leaning right while going left";
+    EXPECT_GT(up, 0) << "longer jets going up";
+    EXPECT_GT(down, 0) << "shorter jets going down";
+}
+
+// The platform is drawn where it is along its path, and nothing stays where it was.
+TEST(MovingPlatformTest, ThePlatformIsDrawnWhereItIsAlongItsPath) {
+    const Vector2 home{-400, 300}, side{-300, 300};
+    PlayerDriver driver;
+    // The pixels at its first node and at the end of the first side, with the platform at the
+    // end of the side (after the level's fade-in), then home again after a round.
+    std::array<unsigned char, 4> homeWhenAtSide{}, sideWhenAtSide{}, homeWhenHome{}, sideWhenHome{};
+    int atSide = -1, atHome = -1;
+    driver.script = [&](int frame) {
+        if (frame == 1)
+            PlayerDriver::Place({-600, PlayerDriver::kFloorY});
+        if (atHome > 0 || frame == 300)
+            PlayerDriver::Quit();
+    };
+    driver.drawn = [&](int frame) {
+        const Vector2 at = At(Platform(home));
+        if (atSide < 0 && frame > 40 && (at - side).Length() < 0.5f) {
+            atSide = frame;
+            homeWhenAtSide = PlayerDriver::PixelAt(home);
+            sideWhenAtSide = PlayerDriver::PixelAt(side);
+        }
+        if (atSide > 0 && atHome < 0 && frame > atSide + 60 && (at - home).Length() < 0.5f) {
+            atHome = frame;
+            homeWhenHome = PlayerDriver::PixelAt(home);
+            sideWhenHome = PlayerDriver::PixelAt(side);
+        }
+    };
+    driver.Run("Level8");
+    ASSERT_GT(atSide, 0);
+    ASSERT_GT(atHome, 0);
+    // Its light glows around it and its glow pulses, so "there" is its own middle's colour within a
+    // few levels, and "not there" is clearly another colour.
+    const auto distance = [](const std::array<unsigned char, 4>& a, const std::array<unsigned char, 4>& b) {
+        int most = 0;
+        for (int i = 0; i < 3; ++i)
+            most = std::max(most, std::abs(int(a[i]) - int(b[i])));
+        return most;
+    };
+    EXPECT_LE(distance(sideWhenAtSide, homeWhenHome), 6) << "the same middle wherever it is";
+    EXPECT_GE(distance(homeWhenAtSide, sideWhenAtSide), 20) << "gone from where it was";
+    EXPECT_GE(distance(sideWhenHome, homeWhenHome), 20) << "gone from where it went";
 }

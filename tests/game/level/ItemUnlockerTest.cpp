@@ -8,6 +8,7 @@
 #include "graphics/FadingComponent.h"
 #include "graphics/RenderableComponent.h"
 #include "graphics/Texture.h"
+#include "objects/TransformComponent.h"
 #include "physics/CollisionComponent.h"
 
 #include "../player/PlayerDriver.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 using namespace pickups;
@@ -159,6 +161,61 @@ TEST(ItemUnlockerTest, TakingItUnlocksItsArrowAndShowsItsExplanation) {
         EXPECT_EQ(alphas.back(), 255) << what;
         EXPECT_TRUE(std::is_sorted(alphas.begin(), alphas.end())) << what;
     }
+}
+
+// The explanation is drawn only once it has faded in: over its picture the view changes while it
+// fades and then holds still.
+TEST(ItemUnlockerTest, TheExplanationFadesInOnScreen) {
+    PlayerDriver driver;
+    std::vector<Vector2> points;
+    std::vector<std::array<unsigned char, 4>> before, during, after, later;
+    const auto sample = [&](std::vector<std::array<unsigned char, 4>>& into) {
+        into.clear();
+        for (const Vector2& point : points)
+            into.push_back(PlayerDriver::PixelAt(point));
+    };
+    driver.script = [&](int frame) {
+        const auto unlocker = ById(kUnlocker);
+        if (frame == 2) {
+            LockEveryArrowButThePlainOne();
+            // A grid over the explanation's picture; the camera stays at the origin.
+            const auto explanation = ById(kExplanation);
+            const Vector2 middle = PositionOf(explanation);
+            const Vector2 size = explanation->GetComponent<TransformComponent>()->transform.get().scale;
+            for (int x = -3; x <= 3; ++x)
+                for (int y = -2; y <= 2; ++y)
+                    points.push_back(middle + Vector2(size.x * x / 8.0f, size.y * y / 6.0f));
+        }
+        if (frame == 90)
+            PlayerDriver::Place({PositionOf(unlocker).x, PlayerDriver::kFloorY});
+        if (frame == 152)
+            PlayerDriver::Quit();
+    };
+    int halfway = -1;
+    driver.drawn = [&](int frame) {
+        if (frame == 89)
+            sample(before);
+        const unsigned char alpha = ById(kExplanation)->GetComponent<RenderableComponent>()->color.get().a;
+        if (halfway < 0 && alpha > 100 && alpha < 200) {
+            halfway = frame;
+            sample(during);
+        }
+        if (frame == 150)
+            sample(after);
+        if (frame == 151)
+            sample(later);
+    };
+    driver.Run(kState);
+    ASSERT_GT(halfway, 90) << "the fade has a middle";
+    const auto changed = [](const auto& a, const auto& b) {
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+            count += a[i] != b[i];
+        return count;
+    };
+    EXPECT_GT(changed(before, during), 0u) << "half faded in, it shows";
+    EXPECT_GT(changed(during, after), 0u) << "and goes on to full";
+    EXPECT_EQ(changed(after, later), 0u) << "then holds";
 }
 
 // Appear shows a hidden unlocker, switches its collider on and starts its hum; once taken it

@@ -53,7 +53,8 @@ void SaveEnemyCheckpoint(Json::Value& payload, bool dead, bool keepWreck,
 bool LoadEnemyCheckpoint(const Json::Value& file, bool destroyIfGone, bool restoreWreck,
                          const std::shared_ptr<Entity>& entity, RenderableComponent* renderable) {
     // Without "enemies" nobody lived, but the wrecks are still on record: a level whose every
-    // enemy died before the checkpoint keeps them where they fell.
+    // enemy died before the checkpoint keeps them where they fell, and one that left no wreck
+    // stays gone. A file that is no record at all changes nothing.
     const Json::Value& enemies = Member(file, "enemies");
     const std::uint32_t id = SceneId(entity);
     if (!enemies.isNull() && ListsId(Member(enemies, "alive_ids"), id))
@@ -63,7 +64,7 @@ bool LoadEnemyCheckpoint(const Json::Value& file, bool destroyIfGone, bool resto
     const Json::Value& entry =
         Member(Member(file, "enemies_position_and_orientation"), std::to_string(id).c_str());
     if (!entry.isObject()) {
-        if (!enemies.isNull() && destroyIfGone && entity)
+        if (file.isObject() && destroyIfGone && entity)
             entity->Destroy();
         return false;
     }

@@ -56,7 +56,7 @@ TEST_F(EnemyCheckpointTest, TheLivingAreFoundAgainAndAWreckKeepsItsPlaceAndFacin
     SaveEnemyCheckpoint(noWreck, true, false, enemy, body.get());
     EXPECT_TRUE(noWreck.isNull()) << "dead without a wreck writes nothing";
     EXPECT_FALSE(LoadEnemyCheckpoint(noWreck, true, true, enemy, body.get())) << "no \"enemies\"";
-    EXPECT_TRUE(enemy->isAlive()) << "without \"enemies\" nothing else happens";
+    EXPECT_TRUE(enemy->isAlive()) << "no record at all: nothing else happens";
     Json::Value allDead;
     SaveEnemyCheckpoint(allDead, true, true, enemy, body.get());
     Position() = Vector2(500, 500);
@@ -64,6 +64,18 @@ TEST_F(EnemyCheckpointTest, TheLivingAreFoundAgainAndAWreckKeepsItsPlaceAndFacin
     EXPECT_EQ(Position(), Vector2(10, 20)) << "every enemy dead: no \"enemies\", the wreck restored all the same";
     EXPECT_FALSE(LoadEnemyCheckpoint(JsonText("{\"enemies\": {}}"), true, true, enemy, body.get()));
     EXPECT_FALSE(enemy->isAlive()) << "gone with no wreck record: destroyed";
+}
+
+// A checkpoint taken after every enemy died has no "enemies": one that left no wreck stays gone.
+TEST_F(EnemyCheckpointTest, EveryEnemyDeadAndThisOneLeftNoWreck) {
+    Json::Value record;
+    record["level"] = 4;
+    SaveEnemyCheckpoint(record, true, false, enemy, body.get());
+    EXPECT_FALSE(record.isMember("enemies"));
+    EXPECT_FALSE(LoadEnemyCheckpoint(ThroughFile(record), false, true, enemy, body.get()));
+    EXPECT_TRUE(enemy->isAlive()) << "kept unless asked to destroy";
+    EXPECT_FALSE(LoadEnemyCheckpoint(ThroughFile(record), true, true, enemy, body.get()));
+    EXPECT_FALSE(enemy->isAlive()) << "destroyed as it was";
 }
 
 TEST_F(EnemyCheckpointTest, ADamagedFileCountsAsMissingAndNeverThrows) {

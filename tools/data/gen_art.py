@@ -10,7 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import ambient_life, arrow_menu, backgrounds, cinematics, effects, enemies, hero, hud, intro, level_objects, loading, menus, pickups, platforms, props, sandbox, story, tiles, traffic  # noqa: E402
+from art import ability_tree, ambient_life, arrow_menu, backgrounds, cinematics, effects, enemies, hero, hud, intro, level_objects, loading, menus, pickups, platforms, props, sandbox, story, tiles, traffic  # noqa: E402
 from pixelart import Texture, write_texture_table  # noqa: E402
 
 
@@ -90,6 +90,8 @@ def main_table():
         Texture("Fluid_%s%s" % (sheet, kind), "props", props.fluid_pipe(kind, sheet))
         for kind in ("1", "2") for sheet in ("Down", "Up", "Flow")
     ] + [Texture(name, "hero", drawn) for name, drawn in hero.textures()] + body_textures() + [
+        Texture(name, "level", drawn) for name, drawn in ability_tree.textures()
+    ] + [
         Texture("sound_bar_" + part, "hud", hud.sound_bar(part)) for part in ("back", "fill", "front")
     ] + [Texture(name, "menus", picture) for name, picture in menus.textures()] + [
         Texture(name, "menu", picture) for name, picture in menus.screen_textures()] + [
@@ -127,7 +129,7 @@ def level2_table():
     return [Texture(name, "level2", picture) for name, picture in backgrounds.layers("level2")] + [
         Texture("tileset", "tiles", tiles.tileset()),
         Texture("tile_fill", "tiles", tiles.fill()),
-    ]
+    ] + [Texture(name, "hero", drawn) for name, drawn in hero.extra_player_textures()]
 
 
 def loading_table():
@@ -186,7 +188,7 @@ TABLES = [
 
 def main():
     for relative_path, unload_all, manifest in TABLES:
-        extra = MAIN_ANIMATIONS if manifest is main_table else []
+        extra = {main_table: MAIN_ANIMATIONS, level2_table: hero.extra_player_animations()}.get(manifest, [])
         path = write_texture_table(relative_path, unload_all, manifest(), extra)
         print("wrote", os.path.relpath(path))
 

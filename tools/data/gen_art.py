@@ -91,7 +91,7 @@ def main_table():
         for kind in ("1", "2") for sheet in ("Down", "Up", "Flow")
     ] + [Texture(name, "hero", drawn) for name, drawn in hero.textures()] + body_textures() + [
         Texture(name, "level", drawn) for name, drawn in ability_tree.textures()
-    ] + [
+    ] + [Texture(name, "hero", drawn) for name, drawn in hero.extra_player_textures()] + [
         Texture("sound_bar_" + part, "hud", hud.sound_bar(part)) for part in ("back", "fill", "front")
     ] + [Texture(name, "menus", picture) for name, picture in menus.textures()] + [
         Texture(name, "menu", picture) for name, picture in menus.screen_textures()] + [
@@ -129,7 +129,7 @@ def level2_table():
     return [Texture(name, "level2", picture) for name, picture in backgrounds.layers("level2")] + [
         Texture("tileset", "tiles", tiles.tileset()),
         Texture("tile_fill", "tiles", tiles.fill()),
-    ] + [Texture(name, "hero", drawn) for name, drawn in hero.extra_player_textures()]
+    ]
 
 
 def loading_table():
@@ -143,7 +143,7 @@ def loading_table():
 # Animations that keep each sprite's own picture: every "<arrow>_icon_menu" has the same grid.
 MAIN_ANIMATIONS = [
     {"name": "arrow_menu_highlight", "rows": 1, "cols": 2, "frames": 2, "time_array": [0.1], "texturemap": ""},
-] + pickups.ANIMATIONS
+] + pickups.ANIMATIONS + hero.extra_player_animations()
 
 
 def intro_table():
@@ -188,7 +188,7 @@ TABLES = [
 
 def main():
     for relative_path, unload_all, manifest in TABLES:
-        extra = {main_table: MAIN_ANIMATIONS, level2_table: hero.extra_player_animations()}.get(manifest, [])
+        extra = MAIN_ANIMATIONS if manifest is main_table else []
         path = write_texture_table(relative_path, unload_all, manifest(), extra)
         print("wrote", os.path.relpath(path))
 

@@ -78,6 +78,7 @@
 #include "game/level/ManaDropperComponent.h"
 #include "game/ui/ControlExplainComponent.h"
 #include "game/ambient/CityManaDropperPropUpdater.h"
+#include "game/enemies/ShieldBehaviorComponent.h"
 
 namespace {
 
@@ -175,4 +176,5 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<BullseyeComponent>("BullseyeComponent");
     RegisterCreator<ControlExplainComponent>("ControlExplainComponent");
     RegisterCreator<CityManaDropperPropUpdater>("CityManaDropperPropUpdater");
+    RegisterCreator<ShieldBehaviorComponent>("ShieldBehaviorComponent");
 }

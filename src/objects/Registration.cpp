@@ -80,6 +80,7 @@
 #include "game/level/ManaDropperComponent.h"
 #include "game/ui/ControlExplainComponent.h"
 #include "game/ambient/CityManaDropperPropUpdater.h"
+#include "game/enemies/ShieldBehaviorComponent.h"
 
 namespace {
 
@@ -179,4 +180,5 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<CityManaDropperPropUpdater>("CityManaDropperPropUpdater");
     RegisterCreator<AbilityTreeComponent>("AbilityTreeComponent");
     RegisterCreator<ExtraPlayerComponent>("ExtraPlayerComponent");
+    RegisterCreator<ShieldBehaviorComponent>("ShieldBehaviorComponent");
 }

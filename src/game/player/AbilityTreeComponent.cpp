@@ -1,7 +1,7 @@
 #include "game/player/AbilityTreeComponent.h"
 
-#include "app/ComponentLookup.h"
 #include "foundation/events/ListenerHandler.h"
+#include "game/enemies/ShieldBehaviorComponent.h"
 #include "game/level/CheckpointComponent.h"
 #include "game/level/ItemUnlockerComponent.h"
 #include "graphics/Animation.h"
@@ -100,8 +100,7 @@ void AbilityTreeComponent::InitEnter() {
 
 bool AbilityTreeComponent::ShieldIsDead() {
     const std::shared_ptr<Entity> shield = triggerShield.get().getEntity();
-    const auto machine =
-        std::dynamic_pointer_cast<StateMachineComponent>(FindComponentOfClass(shield, "ShieldBehaviorComponent"));
+    const auto machine = shield ? shield->GetComponent<ShieldBehaviorComponent>() : nullptr;
     if (!machine) {
         warning.Say(kWho, "\"Trigger shield\" has no ShieldBehaviorComponent");
         return false;

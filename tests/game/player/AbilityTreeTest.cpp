@@ -1,5 +1,6 @@
 // The ability tree on its fixture level ("Level27"): a tree naming a breakable rock and its hidden
 // explosive-arrow unlocker, and a city tree naming only its own unlocker.
+#include "game/enemies/ShieldBehaviorComponent.h"
 #include "game/level/CheckpointComponent.h"
 #include "game/level/CheckpointEvents.h"
 #include "game/level/ItemUnlockerComponent.h"
@@ -12,6 +13,7 @@
 #include "graphics/Texture.h"
 #include "objects/ObjectHierarchyComponent.h"
 #include "physics/CollisionComponent.h"
+#include "physics/PhysicsComponent.h"
 
 #include "../CheckpointFile.h"
 #include "../InGameSupport.h"
@@ -257,4 +259,50 @@ TEST(AbilityTreeTest, AfterTheTakeTheTreeIsACheckpoint) {
     EXPECT_EQ(wake.requested, wake.firstWaiting);
     EXPECT_TRUE(restoredHidden);
     EXPECT_TRUE(restoredActive);
+}
+
+namespace {
+
+std::shared_ptr<ShieldBehaviorComponent> Shield() {
+    const auto shield = ById(31);
+    return shield ? shield->GetComponent<ShieldBehaviorComponent>() : nullptr;
+}
+
+// An arrow into the shield's back, delivered as the collision pass delivers it.
+void ArrowInTheBack() {
+    const auto arrow = Factory::CreateArchetype("arrow", true);
+    arrow->GetComponent<PhysicsComponent>()->velocity.x = Shield()->isFacingRight() ? 1000.0f : -1000.0f;
+    Touch(ById(31), arrow);
+}
+
+} // namespace
+
+// On the shield's fixture ("Level-27b"): a living shield keeps both trees asleep, the one whose
+// rock is gone too; killed by arrows in its back, it wakes both, the one whose rock lives too.
+TEST(AbilityTreeTest, AShieldKeepsItAsleepUntilItIsDead) {
+    PlayerDriver driver;
+    Wake rockAlive;
+    Wake rockGone;
+    int arrows = 0;
+    int dead = -1;
+    driver.script = [&](int frame) {
+        if (frame == 5)
+            ById(65)->Destroy();
+        if (frame >= 10 && !Shield()->IsDyingOrDead()) {
+            ArrowInTheBack();
+            ++arrows;
+        }
+        if (dead < 0 && Shield()->IsCurrentState("Dead"))
+            dead = frame;
+        rockAlive.See(frame, 60);
+        rockGone.See(frame, 64);
+        if (frame == 300 || (dead > 0 && frame == dead + 3))
+            PlayerDriver::Quit();
+    };
+    driver.Run("Level-27b");
+    EXPECT_GT(arrows, 1);
+    ASSERT_GT(dead, 10);
+    // The shield's machine runs before the trees': they ask in the update it dies in.
+    EXPECT_EQ(rockAlive.requested, dead);
+    EXPECT_EQ(rockGone.requested, dead);
 }

@@ -125,8 +125,8 @@ void ShieldBehaviorComponent::Update(const LogicUpdateEvent& event) {
                         spottedArrows.end());
     if (const auto transform = OwnTransform()) {
         transform->transform.get().translation.y = groundHeight;
-        sightSegments = ComputeViewCone(transform->transform.get(), viewAngle, viewLength, Vector2(0.0f, 4.0f),
-                                        viewDirection, sightBlockers);
+        sightSegments = ComputeViewCone(transform->transform.get(), viewAngle, viewLength,
+                                        Vector2(0.0f, 4.0f), viewDirection, sightBlockers);
     }
     if (const auto cone = GetOwnerComponent<EnemyViewRenderableComponent>())
         cone->SetViewCone(sightSegments, viewDirection);

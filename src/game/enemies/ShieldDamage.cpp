@@ -95,11 +95,13 @@ void ShieldBehaviorComponent::OnAlarm(const AlarmEvent& event) {
 }
 
 void ShieldBehaviorComponent::OnCheckpointTaken(const CheckpointTakenEvent& event) {
-    SaveEnemyCheckpoint(event, IsDyingOrDead(), true, getOwner(), GetOwnerComponent<GlowRenderableComponent>().get());
+    SaveEnemyCheckpoint(event, IsDyingOrDead(), true, getOwner(),
+                        GetOwnerComponent<GlowRenderableComponent>().get());
 }
 
 void ShieldBehaviorComponent::OnCheckpointLoad(const CheckpointLoadEvent& event) {
-    if (!LoadEnemyCheckpoint(event, false, true, getOwner(), GetOwnerComponent<GlowRenderableComponent>().get()))
+    if (!LoadEnemyCheckpoint(event, false, true, getOwner(),
+                             GetOwnerComponent<GlowRenderableComponent>().get()))
         SetInitialState("Dead");
 }
 
@@ -156,7 +158,8 @@ void ShieldBehaviorComponent::DeadEnter() {
     }
     PlayAnimation("Die", false, false);
     if (const auto animation = GetOwnerComponent<AnimationComponent>())
-        if (const std::shared_ptr<Animation> die = animation->getCurrentAnimation(); die && die->getFrames() > 0)
+        if (const std::shared_ptr<Animation> die = animation->getCurrentAnimation();
+            die && die->getFrames() > 0)
             animation->setCurrentFrame(die->getFrames() - 1);
     if (const std::shared_ptr<Entity> path = pathObject.get().getEntity())
         path->Destroy();

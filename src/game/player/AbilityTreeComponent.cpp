@@ -24,8 +24,9 @@ constexpr unsigned kAwakeFrame = 1;
 AbilityTreeComponent::AbilityTreeComponent() : StateMachineComponent("AbilityTreeComponent") {}
 
 AbilityTreeComponent::AbilityTreeComponent(const AbilityTreeComponent& other)
-    : StateMachineComponent(other), triggerShield(other.triggerShield), triggererObject(other.triggererObject),
-      objectToShow(other.objectToShow), isCityTree(other.isCityTree) {}
+    : StateMachineComponent(other), triggerShield(other.triggerShield),
+      triggererObject(other.triggererObject), objectToShow(other.objectToShow), isCityTree(other.isCityTree) {
+}
 
 void AbilityTreeComponent::Load(const Json::Value& value) {
     const Json::Value& city = value["is_city_ability_tree"];

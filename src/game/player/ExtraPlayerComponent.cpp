@@ -2,6 +2,7 @@
 
 #include "foundation/JsonUtils.h"
 #include "foundation/events/ListenerHandler.h"
+#include "game/player/DeathFlash.h"
 #include "graphics/Animation.h"
 #include "graphics/AnimationComponent.h"
 #include "graphics/GlowRenderableComponent.h"
@@ -22,8 +23,6 @@ constexpr float kShotSpeed = 1000.0f;
 // Where the arrow leaves the bow, as shares of the archer's render size.
 constexpr float kShotAhead = 0.25f;
 constexpr float kShotAbove = 0.1f;
-constexpr float kFlashGrowth = 1.6f;
-constexpr float kFlashLargest = 300.0f;
 
 } // namespace
 
@@ -51,8 +50,8 @@ void ExtraPlayerComponent::Initialize() {
         this, &ExtraPlayerComponent::OnCollisionStarted);
     AddState(this, "Waiting", &ExtraPlayerComponent::WaitingEnter, nullptr, nullptr);
     AddState(this, "Aim", &ExtraPlayerComponent::AimEnter, nullptr, nullptr);
-    AddState(this, "ScapeRight", &ExtraPlayerComponent::ScapeRightEnter, &ExtraPlayerComponent::ScapeRightUpdate,
-             &ExtraPlayerComponent::ScapeExit);
+    AddState(this, "ScapeRight", &ExtraPlayerComponent::ScapeRightEnter,
+             &ExtraPlayerComponent::ScapeRightUpdate, &ExtraPlayerComponent::ScapeExit);
     AddState(this, "ScapeLeft", &ExtraPlayerComponent::ScapeLeftEnter, &ExtraPlayerComponent::ScapeLeftUpdate,
              &ExtraPlayerComponent::ScapeExit);
     AddState(this, "Die", &ExtraPlayerComponent::DieEnter, &ExtraPlayerComponent::DieUpdate, nullptr);
@@ -185,14 +184,8 @@ void ExtraPlayerComponent::DieUpdate() {
     deathTimer.Update(lastUpdateEvent.dt);
     // A flash destroyed this frame is gone already, though it is removed only at the frame's end.
     const std::shared_ptr<Entity> flash = deathFlash.lock();
-    if (flash && flash->isAlive()) {
-        if (const auto transform = flash->GetComponent<TransformComponent>()) {
-            Vector2& scale = transform->transform.get().scale;
-            scale = scale * kFlashGrowth;
-            if (scale.y > kFlashLargest)
-                flash->Destroy();
-        }
-    }
+    if (flash && flash->isAlive())
+        GrowDeathFlash(flash);
     if (!(flash && flash->isAlive()) && deathTimer.isReady())
         getOwner()->Destroy();
 }

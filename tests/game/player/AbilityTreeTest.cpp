@@ -95,10 +95,8 @@ TEST(AbilityTreeTest, ItWakesOnceNothingItNamesIsLeft) {
     };
     constexpr int kRockGoes = 10;
     const std::vector<Case> cases = {
-        {"no references", 46, 0},
-        {"its rock destroyed", 48, 2},
-        {"its rock alive", kTree, -1},
-        {"a shield that is no shielded enemy", 51, -1},
+        {"no references", 46, 0},      {"its rock destroyed", 48, 2},
+        {"its rock alive", kTree, -1}, {"a shield that is no shielded enemy", 51, -1},
         {"nothing to show", 53, 0},
     };
     PlayerDriver driver;
@@ -120,7 +118,8 @@ TEST(AbilityTreeTest, ItWakesOnceNothingItNamesIsLeft) {
     }
     const std::string warnings = ingame::LinesWith(driver.log, "WARNING AbilityTreeComponent");
     EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 2) << warnings;
-    EXPECT_NE(warnings.find("\"Trigger shield\" has no ShieldBehaviorComponent"), std::string::npos) << warnings;
+    EXPECT_NE(warnings.find("\"Trigger shield\" has no ShieldBehaviorComponent"), std::string::npos)
+        << warnings;
     EXPECT_NE(warnings.find("\"Object to show\""), std::string::npos) << warnings;
 }
 

@@ -245,7 +245,8 @@ TEST(ExtraPlayerTest, ItEscapesEitherWay) {
         ASSERT_EQ(r.speeds.size(), 20u) << r.side;
         // Update n (from 1) pushes it to n × 2000 / 60, never above 400: 400 at the twelfth.
         for (std::size_t n = 1; n <= r.speeds.size(); ++n)
-            EXPECT_NEAR(r.speeds[n - 1], r.sign * std::min(n * 2000.0f / 60.0f, 400.0f), 0.01f) << r.side << " " << n;
+            EXPECT_NEAR(r.speeds[n - 1], r.sign * std::min(n * 2000.0f / 60.0f, 400.0f), 0.01f)
+                << r.side << " " << n;
         EXPECT_TRUE(r.walking) << r.side;
         EXPECT_TRUE(r.walkLoops) << r.side;
         EXPECT_EQ(r.run, "Run") << r.side;
@@ -317,7 +318,8 @@ TEST(ExtraPlayerTest, AShieldKillsItInAFlash) {
             if (v.died > 0 && v.gone < 0) {
                 const auto flash = archer->deathFlash.lock();
                 if (flash && flash->isAlive())
-                    v.flashHeights.push_back(flash->GetComponent<TransformComponent>()->transform.get().scale.y);
+                    v.flashHeights.push_back(
+                        flash->GetComponent<TransformComponent>()->transform.get().scale.y);
                 else if (v.flashGone < 0)
                     v.flashGone = frame;
                 if (!v.archer->isAlive())
@@ -347,7 +349,8 @@ TEST(ExtraPlayerTest, AShieldKillsItInAFlash) {
         EXPECT_NEAR(v.flashAt.x, v.diedAt.x, 8.0f) << v.state;
         ASSERT_GE(v.flashHeights.size(), 2u) << v.state;
         for (std::size_t i = 1; i < v.flashHeights.size(); ++i)
-            EXPECT_NEAR(v.flashHeights[i], v.flashHeights[i - 1] * 1.6f, v.flashHeights[i] * 1e-4f) << v.state;
+            EXPECT_NEAR(v.flashHeights[i], v.flashHeights[i - 1] * 1.6f, v.flashHeights[i] * 1e-4f)
+                << v.state;
         EXPECT_LE(v.flashHeights.back(), 300.0f) << v.state;
         EXPECT_GT(v.flashHeights.back() * 1.6f, 300.0f) << v.state;
         // The flash is gone long before the second is up: the archer goes after 60 updates.

@@ -56,7 +56,8 @@ TEST(ShieldTest, PatrolsItsTwoNodesAtTwoCellsASecondRestingTwoSecondsAtEach) {
             {StateOf(*shield), PositionOf(entity).x, PositionOf(entity).y, shield->isFacingRight(),
              entity->GetComponent<GlowRenderableComponent>()->flip_axis.value, shield->getViewDirection(),
              entity->GetComponent<CollisionComponent>()->ghost.value});
-        if (frame == 400)
+        // Into the second rest.
+        if (frame == 312)
             PlayerDriver::Quit();
     };
     RunShieldLevel(driver);
@@ -524,7 +525,7 @@ TEST(ShieldTest, AGlimpsedArrowMakesItLookAroundAndWalkOnTheWayItWent) {
         samples[frame] = {StateOf(*shield), shield->isFacingRight(), PositionOf(entity).x};
         if (frame > 60 && samples[frame - 1].state == "Idle" && samples[frame].state == "Patrol")
             samples[frame].state = "walking on";
-        if (frame > 60 && samples[frame - 40].state == "walking on")
+        if (frame > 60 && samples[frame - 12].state == "walking on")
             PlayerDriver::Quit();
     };
     RunShieldLevel(driver);
@@ -553,7 +554,7 @@ TEST(ShieldTest, AGlimpsedArrowMakesItLookAroundAndWalkOnTheWayItWent) {
     // As before the glimpse: facing node 1, on to it.
     EXPECT_TRUE(samples[idle].right);
     EXPECT_TRUE(samples[walkingOn + 10].right);
-    EXPECT_GT(samples[walkingOn + 39].x, samples[walkingOn].x);
+    EXPECT_GT(samples[walkingOn + 11].x, samples[walkingOn].x);
 }
 
 TEST(ShieldTest, ACinematicParksItInactiveUntilAnArrowStrikes) {

@@ -56,10 +56,14 @@ std::shared_ptr<T> ShieldPart(const std::shared_ptr<Entity>& shield, const std::
     return child ? child->GetComponent<T>() : nullptr;
 }
 
-// A path-less shield standing on the floor, set up where it stands (as a scene's would be).
-inline std::shared_ptr<Entity> StandingShield(float x, bool facingRight) {
+// A shield standing on the floor, set up where it stands (as a scene's would be), on the path or
+// on none.
+inline std::shared_ptr<Entity> StandingShield(float x, bool facingRight,
+                                              const std::shared_ptr<Entity>& path = nullptr) {
     const auto shield = Factory::CreateArchetype("enemy_shield", false);
     shield->GetComponent<TransformComponent>()->transform.get().translation = Vector2(x, kShieldY);
+    if (path)
+        ShieldOf(shield)->pathObject.value.setEntity(path);
     shield->RegisterAndInitialize();
     ShieldOf(shield)->SetFacing(facingRight);
     return shield;

@@ -16,6 +16,7 @@
 
 #include "../CheckpointFile.h"
 #include "../InGameSupport.h"
+#include "../level/PathFixture.h"
 #include "ShieldLevel.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +133,8 @@ struct StrikeCase {
     int damage;
     // "front", "back", "lethal" or "none".
     const char* expect;
+    // Another name for what is made.
+    const char* rename = nullptr;
 };
 
 TEST(ShieldTest, ArrowsOnTheShieldBreakAndChargeTheArcherThoseInTheBackWoundAndTurnIt) {
@@ -142,8 +145,10 @@ TEST(ShieldTest, ArrowsOnTheShieldBreakAndChargeTheArcherThoseInTheBackWoundAndT
         {"facing right, from the left", "arrow", true, 900.0f, 1, "back"},
         {"a dash arrow", "dash_arrow", false, -900.0f, 1, "none"},
         {"a last wound", "arrow", true, 900.0f, 4, "lethal"},
+        // No arrow's logic: harmless, and taken as flying right.
+        {"a box named like an arrow", "Box", false, 0.0f, 1, "front", "box_arrow"},
     };
-    const float spots[] = {-1050.0f, -800.0f, -550.0f, -300.0f, 500.0f, 750.0f};
+    const float spots[] = {-1050.0f, -800.0f, -550.0f, -300.0f, 500.0f, 750.0f, -1200.0f};
     PlayerDriver driver;
     std::vector<std::shared_ptr<Entity>> shields;
     std::vector<std::weak_ptr<Entity>> arrows;
@@ -166,10 +171,12 @@ TEST(ShieldTest, ArrowsOnTheShieldBreakAndChargeTheArcherThoseInTheBackWoundAndT
                 shields.push_back(StandingShield(spots[i], cases[i].facingRight));
         if (frame == 5)
             for (size_t i = 0; i < std::size(cases); ++i) {
-                const bool dash = std::string(cases[i].archetype) == "dash_arrow";
+                const bool dash = std::string(cases[i].archetype) != "arrow";
                 const float from = spots[i] + (dash ? 0.0f : cases[i].velocity > 0.0f ? -110.0f : 110.0f);
                 arrows.push_back(FlyingArrow(cases[i].archetype, Vector2(from, kShieldY), cases[i].velocity,
                                              cases[i].damage));
+                if (cases[i].rename)
+                    arrows.back().lock()->setName(cases[i].rename);
             }
         for (size_t i = 0; i < shields.size(); ++i)
             for (const std::string& name : started.Take(shields[i]))
@@ -197,6 +204,13 @@ TEST(ShieldTest, ArrowsOnTheShieldBreakAndChargeTheArcherThoseInTheBackWoundAndT
         SCOPED_TRACE(test.name);
         // Behind the struck shield, on the archer's side.
         const float target = spots[i] + (test.velocity < 0.0f ? 300.0f : -300.0f);
+        if (test.rename) {
+            EXPECT_TRUE(result.arrowGone);
+            EXPECT_EQ(result.state, "Attack");
+            EXPECT_EQ(result.health, 4);
+            EXPECT_NEAR(result.target, target, 20.0f);
+            continue;
+        }
         if (expect == "none") {
             EXPECT_EQ(result.health, 4);
             EXPECT_NE(result.state, "Attack");
@@ -650,6 +664,47 @@ TEST(ShieldTest, ItsSpriteStandsInPlaceMirroredFacingLeftAndDarkAsAWreck) {
         << ingame::Rgb(leftFront) << " / " << ingame::Rgb(leftBack);
     // The wreck's plate: the metal times its dark colour.
     EXPECT_LT(3 * light(wreck), light(leftFront)) << ingame::Rgb(wreck);
+}
+
+TEST(ShieldTest, ItWalksToItsOneNodeEveryLegAndTakesAPathWithoutNodesForNone) {
+    PlayerDriver driver;
+    std::shared_ptr<Entity> single;
+    std::shared_ptr<Entity> empty;
+    std::map<int, std::pair<std::string, float>> samples;
+    unsigned nodeLater = 9;
+    float emptyX = 0.0f;
+    driver.script = [&](int frame) {
+        if (frame == 1) {
+            PlayerDriver::Place(Vector2(1100.0f, PlayerDriver::kFloorY));
+            single =
+                StandingShield(-500.0f, true, MakePathEntity("[" + PathNodeText({-300.0f, kShieldY}) + "]"));
+            empty = StandingShield(500.0f, false, MakePathEntity("[]"));
+        }
+        if (!single)
+            return;
+        samples[frame] = {StateOf(*ShieldOf(single)), PositionOf(single).x};
+        if (frame > 1 && samples[frame - 1].first == "Idle" && samples[frame].first == "Patrol") {
+            nodeLater = ShieldOf(single)->getNodeIndex();
+            emptyX = PositionOf(empty).x;
+            PlayerDriver::Quit();
+        }
+    };
+    RunShieldLevel(driver);
+    int idle = -1;
+    for (const auto& [frame, sample] : samples)
+        if (idle < 0 && sample.first == "Idle")
+            idle = frame;
+    ASSERT_GT(idle, 0);
+    // 200 units at two cells a second, then the next leg to the same node.
+    EXPECT_NEAR((idle - 2) * kFrame, 200.0f / 128.0f, 3 * kFrame);
+    EXPECT_NEAR(samples[idle].second, -300.0f, 0.01f);
+    EXPECT_EQ(nodeLater, 0u);
+    EXPECT_FLOAT_EQ(emptyX, 500.0f) << "no walk to the world's origin";
+    size_t warnings = 0;
+    for (size_t at = driver.log.find("has no node on its path"); at != std::string::npos;
+         at = driver.log.find("has no node on its path", at + 1))
+        ++warnings;
+    EXPECT_EQ(warnings, 1u);
 }
 
 } // namespace

@@ -343,6 +343,8 @@ TEST(ShieldTest, ChargesTheHeroItSeesAfterItsReactionSlidesOnAndStopsFlushAtTheW
         bool ghost;
         float view;
         bool dust;
+        bool right;
+        float legEnd;
     };
     std::map<int, Sample> samples;
     std::vector<std::string> sounds;
@@ -353,7 +355,9 @@ TEST(ShieldTest, ChargesTheHeroItSeesAfterItsReactionSlidesOnAndStopsFlushAtTheW
         if (frame == 1)
             PlayerDriver::Place(Vector2(1150.0f, PlayerDriver::kFloorY));
         if (frame == 3)
-            entity = StandingShield(450.0f, true);
+            entity = StandingShield(450.0f, true,
+                                    MakePathEntity("[" + PathNodeText({300.0f, kShieldY}) + ", " +
+                                                   PathNodeText({600.0f, kShieldY}) + "]"));
         if (frame == 10)
             PlayerDriver::Place(Vector2(760.0f, PlayerDriver::kFloorY));
         if (!entity)
@@ -368,9 +372,13 @@ TEST(ShieldTest, ChargesTheHeroItSeesAfterItsReactionSlidesOnAndStopsFlushAtTheW
         for (const std::string& name : started.Take(entity))
             sounds.push_back(name);
         const auto dust = ShieldPart<ParticleSystemComponent>(entity, "particles");
-        samples[frame] = {StateOf(*shield), PositionOf(entity).x,
-                          entity->GetComponent<CollisionComponent>()->ghost.value, shield->getViewLength(),
-                          dust->getFirstEmitter()->emit};
+        samples[frame] = {StateOf(*shield),
+                          PositionOf(entity).x,
+                          entity->GetComponent<CollisionComponent>()->ghost.value,
+                          shield->getViewLength(),
+                          dust->getFirstEmitter()->emit,
+                          shield->isFacingRight(),
+                          shield->getPatrolInterpolator().frames.at(0).end};
         if (frame == 120)
             PlayerDriver::Quit();
     };
@@ -396,6 +404,9 @@ TEST(ShieldTest, ChargesTheHeroItSeesAfterItsReactionSlidesOnAndStopsFlushAtTheW
     EXPECT_NEAR(samples[idle].x, 896.0f - 64.0f, 0.5f);
     EXPECT_FALSE(samples[idle].dust);
     EXPECT_FLOAT_EQ(samples[idle + 1].view, 350.0f);
+    // The leg planned back to the node it walked to.
+    EXPECT_FALSE(samples[idle].right);
+    EXPECT_FLOAT_EQ(samples[idle].legEnd, 600.0f);
 }
 
 void Blast(const Vector2& at) {
@@ -416,6 +427,7 @@ TEST(ShieldTest, DiesIntoADarkWreckThatACheckpointKeepsWhereItLay) {
     bool neverClear = true;
     int coneAlphaAtStart = -1;
     int coneAlphaAtHalf = -1;
+    int dieFrame = -1;
     bool deadChecked = false;
     Json::Value saved;
     std::vector<std::string> soundsAfterRestart;
@@ -446,6 +458,8 @@ TEST(ShieldTest, DiesIntoADarkWreckThatACheckpointKeepsWhereItLay) {
             }
             if (dying > 0 && frame == dying + 21)
                 coneAlphaAtHalf = cone->color.value.a;
+            if (dying > 0 && frame == dying + 30)
+                dieFrame = entity->GetComponent<AnimationComponent>()->getCurrFrame();
             if (dying > 0)
                 // The colour blend may truncate a channel by one.
                 neverClear = neverClear && sprite->color.value.a >= 254;
@@ -495,6 +509,8 @@ TEST(ShieldTest, DiesIntoADarkWreckThatACheckpointKeepsWhereItLay) {
     // "Die" is six frames of 0.12 s: the cone fades with it; the bar's 1.2 s fade ends last.
     EXPECT_NEAR(coneAlphaAtHalf, coneAlphaAtStart / 2.0f, 6.0f);
     EXPECT_NEAR((dead - dying) * kFrame, 1.2f, 3 * kFrame);
+    // "Die" plays on at its own pace while the sprite is switched off: 0.5 s in, its fifth cell.
+    EXPECT_EQ(dieFrame, 4);
     // The checkpoint, taken after the death: the living stranger (no scene id) and the wreck.
     const Json::Value& alive = saved["enemies"]["alive_ids"];
     ASSERT_TRUE(alive.isArray()) << saved.toStyledString();

@@ -3,8 +3,10 @@
 // wall at x 896 to 960; a checkpoint at x -900; a shield at x 128 on a 2-node path over x 0 and
 // 256) and quick ways to its shields, their parts and the sounds they start.
 #include "engine/Engine.h"
+#include "foundation/events/EventDispatcher.h"
 #include "game/enemies/ShieldBehaviorComponent.h"
 #include "game/player/ArrowLogicComponent.h"
+#include "game/player/ExplosionEvents.h"
 #include "objects/Entity.h"
 #include "objects/Factory.h"
 #include "objects/ObjectHierarchyComponent.h"
@@ -17,6 +19,7 @@
 
 #include "PatrolerLevel.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,6 +39,17 @@ inline void RunShieldLevel(PlayerDriver& driver) {
             script(frame);
     };
     driver.Run(kShieldLevel);
+}
+
+inline constexpr float kFrame = 1.0f / 60.0f;
+
+inline bool Has(const std::vector<std::string>& sounds, const std::string& name) {
+    return std::find(sounds.begin(), sounds.end(), name) != sounds.end();
+}
+
+inline void Blast(const Vector2& at) {
+    ArrowExplosionEvent blast(100.0f, at);
+    kesh::EventDispatcher::getInstance().SendEvent(blast);
 }
 
 inline std::shared_ptr<ShieldBehaviorComponent> ShieldOf(const std::shared_ptr<Entity>& entity) {

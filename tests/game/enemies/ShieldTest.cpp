@@ -4,6 +4,7 @@
 
 #include "foundation/events/EventDispatcher.h"
 #include "game/enemies/AlarmEvent.h"
+#include "game/enemies/PatrolerBehaviorComponent.h"
 #include "game/player/ExplosionEvents.h"
 #include "game/player/PlayerControlComponent.h"
 #include "game/ui/LifeBarRenderableComponent.h"
@@ -436,6 +437,49 @@ TEST(ShieldTest, ItWalksToItsOneNodeEveryLegAndTakesAPathWithoutNodesForNone) {
          at = driver.log.find("has no node on its path", at + 1))
         ++warnings;
     EXPECT_EQ(warnings, 1u);
+}
+
+TEST(ShieldTest, APatrolersShotNearbyLengthensItsView) {
+    PlayerDriver driver;
+    struct Alarms : kesh::ListenerHandler {
+        Alarms() { Subscribe<Alarms, const AlarmEvent>(this, &Alarms::On); }
+        void On(const AlarmEvent&) { ++count; }
+        int count = 0;
+    } alarms;
+    float before = 0.0f;
+    float after = 0.0f;
+    int alarmed = -1;
+    driver.script = [&](int frame) {
+        if (frame == 1)
+            PlayerDriver::Place(Vector2(1100.0f, PlayerDriver::kFloorY));
+        // Within 500 units of the shield's walk, looking right past its cone.
+        if (frame == 3) {
+            const auto patroler = Factory::CreateArchetype("enemy_patroler", false);
+            patroler->GetComponent<TransformComponent>()->transform.get().translation =
+                Vector2(450.0f, kShieldY);
+            const auto behavior = patroler->GetComponent<PatrolerBehaviorComponent>();
+            behavior->lookingRight.value = true;
+            behavior->normalViewLength.value = 400.0f;
+            patroler->RegisterAndInitialize();
+        }
+        if (frame == 5)
+            PlayerDriver::Place(Vector2(760.0f, PlayerDriver::kFloorY));
+        const auto shield = ShieldOf(SceneShield());
+        if (alarms.count == 0)
+            before = shield->getViewLength();
+        else if (alarmed < 0)
+            alarmed = frame;
+        if (alarmed > 0) {
+            after = shield->getViewLength();
+            PlayerDriver::Quit();
+        }
+        if (frame == 150)
+            PlayerDriver::Quit();
+    };
+    RunShieldLevel(driver);
+    ASSERT_GT(alarmed, 0) << "the patroler fired";
+    EXPECT_FLOAT_EQ(before, 350.0f);
+    EXPECT_FLOAT_EQ(after, 700.0f);
 }
 
 } // namespace

@@ -186,5 +186,5 @@ def textures():
              ("Patroler_bot_front", bot(True)), ("Patroler_bot_back", bot(False)),
              ("enemy_view_range", view_range())]
     bars = [("life_bar_" + part, life_bar(part)) for part in ("back", "fill", "front")]
-    shield = sheets_with_glows(enemies_shield.SHEETS, enemies_shield.glow)
+    shield = sheets_with_glows(enemies_shield.SHEETS, glow)
     return sheets_with_glows(SHEETS, glow) + parts + bars + shield

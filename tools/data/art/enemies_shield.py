@@ -73,12 +73,7 @@ def _cell(stride=0, lean=0, forward=0, dark=0.0, lamp_on=True, sink=0, drop=0):
     _legs(pixels, stride, dark)
     _body(pixels, lean, dark, lamp_on)
     _shield(pixels, forward, dark, drop)
-    image = outline(image)
-    if sink:
-        moved = canvas(CELL, CELL)
-        moved.paste(image.crop((0, 0, CELL, CELL - sink)), (0, sink))
-        return moved
-    return image
+    return enemies._sink(outline(image), sink)
 
 
 def _sheet(cells, times):

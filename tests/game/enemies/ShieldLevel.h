@@ -47,6 +47,11 @@ inline bool Has(const std::vector<std::string>& sounds, const std::string& name)
     return std::find(sounds.begin(), sounds.end(), name) != sounds.end();
 }
 
+// Right of the wall, where no shield's cone sees him.
+inline void HeroBehindTheWall() {
+    PlayerDriver::Place(Vector2(1100.0f, PlayerDriver::kFloorY));
+}
+
 inline void Blast(const Vector2& at) {
     ArrowExplosionEvent blast(100.0f, at);
     kesh::EventDispatcher::getInstance().SendEvent(blast);

@@ -51,7 +51,7 @@ TEST(ShieldLifeTest, DiesIntoADarkWreckThatACheckpointKeepsWhereItLay) {
         const auto cone = entity->GetComponent<EnemyViewRenderableComponent>();
         if (restarts == 0) {
             if (frame == 1)
-                PlayerDriver::Place(Vector2(1100.0f, PlayerDriver::kFloorY));
+                HeroBehindTheWall();
             if (frame == 3)
                 StandingShield(500.0f, true);
             // Walking right: two blasts in front of it.
@@ -152,7 +152,7 @@ TEST(ShieldLifeTest, AGlimpsedArrowMakesItLookAroundAndWalkOnTheWayItWent) {
         const auto entity = SceneShield();
         const auto shield = ShieldOf(entity);
         if (frame == 1)
-            PlayerDriver::Place(Vector2(1100.0f, PlayerDriver::kFloorY));
+            HeroBehindTheWall();
         // Walking right to node 1: a shot arrow hangs ahead in its cone.
         if (frame == 20) {
             const auto arrow = FlyingArrow("arrow", PositionOf(entity) + Vector2(200.0f, 20.0f), 0.0f);
@@ -202,7 +202,7 @@ TEST(ShieldLifeTest, ACinematicParksItInactiveUntilAnArrowStrikes) {
     std::string struck;
     driver.script = [&](int frame) {
         if (frame == 1)
-            PlayerDriver::Place(Vector2(1100.0f, PlayerDriver::kFloorY));
+            HeroBehindTheWall();
         if (frame == 3)
             entity = StandingShield(-600.0f, false);
         if (!entity)
@@ -246,7 +246,7 @@ TEST(ShieldLifeTest, ItsSpriteStandsInPlaceMirroredFacingLeftAndDarkAsAWreck) {
     int dead = -1;
     driver.script = [&](int frame) {
         if (frame == 1)
-            PlayerDriver::Place(Vector2(1100.0f, PlayerDriver::kFloorY));
+            HeroBehindTheWall();
         if (frame == 3)
             entity = StandingShield(-500.0f, true);
         if (frame == 12)

@@ -37,7 +37,7 @@ TEST(ShieldTest, PatrolsItsTwoNodesAtTwoCellsASecondRestingTwoSecondsAtEach) {
     std::vector<Sample> samples;
     driver.script = [&](int frame) {
         if (frame == 1)
-            PlayerDriver::Place(Vector2(1150.0f, PlayerDriver::kFloorY));
+            HeroBehindTheWall();
         const auto entity = SceneShield();
         const auto shield = ShieldOf(entity);
         if (StateOf(*shield).empty())
@@ -95,7 +95,7 @@ TEST(ShieldTest, WithoutAPathItRestsAndPatrolsInPlace) {
     float x = 0.0f;
     driver.script = [&](int frame) {
         if (frame == 1) {
-            PlayerDriver::Place(Vector2(1150.0f, PlayerDriver::kFloorY));
+            HeroBehindTheWall();
             shield = StandingShield(-600.0f, false);
         }
         if (frame > 2)
@@ -154,7 +154,7 @@ TEST(ShieldTest, ArrowsOnTheShieldBreakAndChargeTheArcherThoseInTheBackWoundAndT
     std::vector<Result> results(std::size(cases));
     driver.script = [&](int frame) {
         if (frame == 1)
-            PlayerDriver::Place(Vector2(1150.0f, PlayerDriver::kFloorY));
+            HeroBehindTheWall();
         if (frame == 3)
             for (size_t i = 0; i < std::size(cases); ++i)
                 shields.push_back(StandingShield(spots[i], cases[i].facingRight));
@@ -248,7 +248,7 @@ TEST(ShieldTest, AnExplosiveArrowOnTheShieldIsBrokenAndStillBurstsInFrontOfIt) {
     int health = 0;
     driver.script = [&](int frame) {
         if (frame == 1)
-            PlayerDriver::Place(Vector2(1150.0f, PlayerDriver::kFloorY));
+            HeroBehindTheWall();
         if (frame == 3)
             shield = StandingShield(-600.0f, false);
         if (frame == 5)
@@ -291,7 +291,7 @@ TEST(ShieldTest, BlastsInFrontWoundItByTwoAndAnAlarmWithinItsRangeLengthensItsVi
     float viewAt499 = 0.0f;
     driver.script = [&](int frame) {
         if (frame == 1)
-            PlayerDriver::Place(Vector2(1150.0f, PlayerDriver::kFloorY));
+            HeroBehindTheWall();
         if (frame == 3)
             for (size_t i = 0; i < std::size(cases); ++i)
                 shields.push_back(StandingShield(spots[i], cases[i].facingRight));
@@ -342,7 +342,7 @@ TEST(ShieldTest, ChargesTheHeroItSeesAfterItsReactionSlidesOnAndStopsFlushAtTheW
     Vector2 seen;
     driver.script = [&](int frame) {
         if (frame == 1)
-            PlayerDriver::Place(Vector2(1150.0f, PlayerDriver::kFloorY));
+            HeroBehindTheWall();
         if (frame == 3)
             entity = StandingShield(450.0f, true,
                                     MakePathEntity("[" + PathNodeText({300.0f, kShieldY}) + ", " +
@@ -356,7 +356,7 @@ TEST(ShieldTest, ChargesTheHeroItSeesAfterItsReactionSlidesOnAndStopsFlushAtTheW
             attack = frame;
             seen = shield->getAttackTarget();
             // Out of the way, behind the wall: the charge goes to the point where it saw him.
-            PlayerDriver::Place(Vector2(1150.0f, PlayerDriver::kFloorY));
+            HeroBehindTheWall();
         }
         for (const std::string& name : started.Take(entity))
             sounds.push_back(name);
@@ -407,7 +407,7 @@ TEST(ShieldTest, ItWalksToItsOneNodeEveryLegAndTakesAPathWithoutNodesForNone) {
     float emptyX = 0.0f;
     driver.script = [&](int frame) {
         if (frame == 1) {
-            PlayerDriver::Place(Vector2(1100.0f, PlayerDriver::kFloorY));
+            HeroBehindTheWall();
             single =
                 StandingShield(-500.0f, true, MakePathEntity("[" + PathNodeText({-300.0f, kShieldY}) + "]"));
             empty = StandingShield(500.0f, false, MakePathEntity("[]"));
@@ -451,7 +451,7 @@ TEST(ShieldTest, APatrolersShotNearbyLengthensItsView) {
     int alarmed = -1;
     driver.script = [&](int frame) {
         if (frame == 1)
-            PlayerDriver::Place(Vector2(1100.0f, PlayerDriver::kFloorY));
+            HeroBehindTheWall();
         // Within 500 units of the shield's walk, looking right past its cone.
         if (frame == 3) {
             const auto patroler = Factory::CreateArchetype("enemy_patroler", false);

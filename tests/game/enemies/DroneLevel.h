@@ -9,9 +9,16 @@
 #include "objects/Factory.h"
 #include "objects/ObjectHierarchyComponent.h"
 #include "objects/TransformComponent.h"
+#include "platform/Audio.h"
+#include "sound/SoundComponent.h"
+#include "sound/Voice.h"
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 inline constexpr const char* kDroneLevel = "Level-21";
 // One drone per path shape (see drone_legs.json).
@@ -42,4 +49,36 @@ template <class T>
 std::shared_ptr<T> DronePartComponent(const std::string& part, const std::string& name = "enemy_drone") {
     const auto child = DronePart(part, name);
     return child ? child->GetComponent<T>() : nullptr;
+}
+
+// The sounds a drone started since the last look: each one whose voice got a new channel.
+class DroneVoices {
+public:
+    explicit DroneVoices(std::string drone = "enemy_drone") : drone(std::move(drone)) {}
+
+    std::vector<std::string> Started() {
+        std::vector<std::string> started;
+        const auto entity = Factory::FindObject(drone);
+        const auto sounds = entity ? entity->GetComponent<SoundComponent>() : nullptr;
+        if (!sounds)
+            return started;
+        for (const auto& [name, entry] : sounds->getSounds()) {
+            const auto voice = sounds->getVoice(name);
+            if (!voice || !sounds->Owns(*voice) || !voice->channel)
+                continue;
+            platform::ChannelHandle& last = channels[name];
+            if (!(last == voice->channel))
+                started.push_back(name);
+            last = voice->channel;
+        }
+        return started;
+    }
+
+private:
+    std::string drone;
+    std::map<std::string, platform::ChannelHandle> channels;
+};
+
+inline bool Has(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
 }

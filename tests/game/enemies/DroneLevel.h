@@ -51,7 +51,7 @@ std::shared_ptr<T> DronePartComponent(const std::string& part, const std::string
     return child ? child->GetComponent<T>() : nullptr;
 }
 
-// The sounds a drone started since the last look: each one whose voice got a new channel.
+// The sounds a drone started since the last look: each one playing on a new channel.
 class DroneVoices {
 public:
     explicit DroneVoices(std::string drone = "enemy_drone") : drone(std::move(drone)) {}
@@ -64,7 +64,7 @@ public:
             return started;
         for (const auto& [name, entry] : sounds->getSounds()) {
             const auto voice = sounds->getVoice(name);
-            if (!voice || !sounds->Owns(*voice) || !voice->channel)
+            if (!voice || !sounds->Owns(*voice) || !voice->channel || !voice->IsPlaying())
                 continue;
             platform::ChannelHandle& last = channels[name];
             if (!(last == voice->channel))

@@ -79,6 +79,7 @@
 #include "game/level/ManaDropperComponent.h"
 #include "game/ui/ControlExplainComponent.h"
 #include "game/ambient/CityManaDropperPropUpdater.h"
+#include "game/enemies/ShieldBehaviorComponent.h"
 
 namespace {
 
@@ -176,5 +177,6 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<BullseyeComponent>("BullseyeComponent");
     RegisterCreator<ControlExplainComponent>("ControlExplainComponent");
     RegisterCreator<CityManaDropperPropUpdater>("CityManaDropperPropUpdater");
+    RegisterCreator<ShieldBehaviorComponent>("ShieldBehaviorComponent");
     RegisterCreator<DroneBehaviorComponent>("DroneBehaviorComponent");
 }

@@ -3,16 +3,20 @@
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/ListenerHandler.h"
 #include "game/enemies/AlarmEvent.h"
+#include "game/enemies/EnemyViewRenderableComponent.h"
 #include "game/player/PlayerControlComponent.h"
 #include "physics/PhysicsComponent.h"
 
+#include "../InGameSupport.h"
 #include "../player/PlayerDriver.h"
 #include "DroneLevel.h"
 #include "InLevel.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdlib>
 #include <set>
 
 namespace {
@@ -270,4 +274,58 @@ TEST(DroneTest, WithoutAwareNodesALossLooksAroundForTheAwareTimeAndASecondEndsAt
             EXPECT_FALSE(facingRight[i]) << "turned to the hero, on its left";
         }
     }
+}
+
+TEST(DroneTest, DrawnFacingRightTheBodyIsMirroredAndTheGunStandsOutOnThatSide) {
+    PlayerDriver driver;
+    using Pixel = std::array<unsigned char, 4>;
+    Pixel eye{};
+    Pixel eyeMirror{};
+    Pixel muzzle{};
+    Pixel muzzleMirror{};
+    Pixel farRight{};
+    Pixel farLeft{};
+    bool right = false;
+    driver.script = [&](int frame) {
+        if (frame == 1)
+            Factory::FindObject("enemy_drone")
+                ->GetComponent<EnemyViewRenderableComponent>()
+                ->setVisible(false);
+        if (frame == 2)
+            PlayerDriver::Place(Vector2(-400.0f, PlayerDriver::kFloorY));
+        if (frame == 22)
+            PlayerDriver::Quit();
+    };
+    driver.drawn = [&](int frame) {
+        if (frame != 20)
+            return;
+        right = Drone()->goingRight.value;
+        const auto camera = ingame::LayerCamera("ObjectsLayer");
+        const Vector2 body = DronePartComponent<TransformComponent>("image")->getWorldTransform().translation;
+        const Vector2 gun = DronePartComponent<TransformComponent>("barrel")->getWorldTransform().translation;
+        const Vector2 centre = DronePosition();
+        // The eye is drawn 20 units ahead of the body's centre, 4 below; the gun's muzzle 16
+        // units ahead of the gun's centre, past the body's edge.
+        const auto at = [&camera](const Vector2& world) {
+            return PlayerDriver::PixelAt(camera->WorldToView(world));
+        };
+        eye = at(body + Vector2(20.0f, -4.0f));
+        eyeMirror = at(body + Vector2(-20.0f, -4.0f));
+        const Vector2 tip = gun + Vector2(16.0f, 2.0f);
+        muzzle = at(tip);
+        muzzleMirror = at(Vector2(2.0f * centre.x - tip.x, tip.y));
+        farRight = at(Vector2(centre.x + 70.0f, tip.y));
+        farLeft = at(Vector2(centre.x - 70.0f, tip.y));
+    };
+    driver.Run(kDroneLevel);
+    ASSERT_TRUE(right) << "its first leg flies right";
+    // The level is dim: red by its share, not by its strength.
+    const auto red = [](const Pixel& p) { return p[0] > 24 && p[0] > 2 * p[1] && p[0] > 2 * p[2]; };
+    const auto apart = [](const Pixel& a, const Pixel& b) {
+        return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+    };
+    EXPECT_TRUE(red(eye)) << int(eye[0]) << " " << int(eye[1]) << " " << int(eye[2]);
+    EXPECT_FALSE(red(eyeMirror)) << int(eyeMirror[0]) << " " << int(eyeMirror[1]) << " " << int(eyeMirror[2]);
+    EXPECT_GT(apart(muzzle, farRight), 30);
+    EXPECT_LT(apart(muzzleMirror, farLeft), 12);
 }

@@ -4,8 +4,7 @@
 #include "foundation/events/EventDispatcher.h"
 #include "game/enemies/AlarmEvent.h"
 #include "game/enemies/DroneBehaviorComponent.h"
-#include "graphics/CircularParticleEmitter.h"
-#include "graphics/ParticleSystemComponent.h"
+#include "game/enemies/HitSparks.h"
 #include "objects/Factory.h"
 #include "objects/TransformComponent.h"
 #include "physics/PhysicsComponent.h"
@@ -94,17 +93,8 @@ void DroneBehaviorComponent::ShootBullet(const Vector2& from, const Vector2& dir
     const float angle = AngleOf(u);
     if (bulletTransform)
         bulletTransform->transform.get().orientation = angle;
-    const std::shared_ptr<Entity> flash = Factory::CreateArchetypeAt("shoot_particles", from);
-    if (const auto particles = flash ? flash->GetComponent<ParticleSystemComponent>() : nullptr) {
-        for (const auto& emitter : particles->getEmitters()) {
-            if (const auto ring = std::dynamic_pointer_cast<CircularParticleEmitter>(emitter)) {
-                ring->circle_emit_angle.min += angle;
-                ring->circle_emit_angle.max += angle;
-            }
-        }
-    } else {
+    if (!TurnParticleRings(Factory::CreateArchetypeAt("shoot_particles", from), angle))
         WarnMissing("\"shoot_particles\" archetype");
-    }
     if (const auto body = bullet ? bullet->GetComponent<PhysicsComponent>() : nullptr) {
         body->velocity = u * bullet_speed;
         body->gravity = false;

@@ -24,6 +24,9 @@
 #include "game/enemies/DestroyOutOfViewComponent.h"
 #include "game/enemies/PathNodeComponent.h"
 #include "game/enemies/PatrolerBehaviorComponent.h"
+#include "game/enemies/WallEnemyComponent.h"
+#include "game/enemies/WallEnemyDestroyerComponent.h"
+#include "game/enemies/WallEnemySpawnerComponent.h"
 #include "game/level/MapComponent.h"
 #include "game/level/PathComponent.h"
 #include "game/level/LevelInitializerComponent.h"
@@ -175,4 +178,7 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<BullseyeComponent>("BullseyeComponent");
     RegisterCreator<ControlExplainComponent>("ControlExplainComponent");
     RegisterCreator<CityManaDropperPropUpdater>("CityManaDropperPropUpdater");
+    RegisterCreator<WallEnemyComponent>("WallEnemyComponent");
+    RegisterCreator<WallEnemySpawnerComponent>("WallEnemySpawnerComponent");
+    RegisterCreator<WallEnemyDestroyerComponent>("WallEnemyDestroyerComponent");
 }

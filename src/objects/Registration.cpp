@@ -78,6 +78,7 @@
 #include "game/level/ManaDropperComponent.h"
 #include "game/ui/ControlExplainComponent.h"
 #include "game/ambient/CityManaDropperPropUpdater.h"
+#include "game/level/DoorComponent.h"
 
 namespace {
 
@@ -175,4 +176,5 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<BullseyeComponent>("BullseyeComponent");
     RegisterCreator<ControlExplainComponent>("ControlExplainComponent");
     RegisterCreator<CityManaDropperPropUpdater>("CityManaDropperPropUpdater");
+    RegisterCreator<DoorComponent>("DoorComponent");
 }

@@ -79,6 +79,7 @@
 #include "game/ui/ControlExplainComponent.h"
 #include "game/ambient/CityManaDropperPropUpdater.h"
 #include "game/level/DoorComponent.h"
+#include "game/level/SwitchComponent.h"
 
 namespace {
 
@@ -177,4 +178,5 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<ControlExplainComponent>("ControlExplainComponent");
     RegisterCreator<CityManaDropperPropUpdater>("CityManaDropperPropUpdater");
     RegisterCreator<DoorComponent>("DoorComponent");
+    RegisterCreator<SwitchComponent>("SwitchComponent");
 }

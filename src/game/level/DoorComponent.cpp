@@ -3,6 +3,7 @@
 #include "foundation/Log.h"
 #include "foundation/events/ListenerHandler.h"
 #include "game/level/PickupSupport.h"
+#include "game/level/SwitchComponent.h"
 #include "graphics/GlowRenderableComponent.h"
 #include "graphics/ParticleEmitter.h"
 #include "graphics/ParticleSystemComponent.h"
@@ -250,10 +251,14 @@ void DoorComponent::RestartParticles() {
 }
 
 bool DoorComponent::OpenerStaysOpen() const {
-    return false;
+    const auto openerSwitch = ComponentOf<SwitchComponent>(opener);
+    return openerSwitch && openerSwitch->stayOpened.value;
 }
 
-void DoorComponent::TellOpener() {}
+void DoorComponent::TellOpener() {
+    if (const auto openerSwitch = ComponentOf<SwitchComponent>(opener))
+        openerSwitch->OnDoorMoveEnded();
+}
 
 const char* DoorComponent::MoveSound() const {
     return cityDoor.value ? "door_city_open" : "door_open";

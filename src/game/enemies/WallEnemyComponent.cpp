@@ -3,6 +3,7 @@
 #include "foundation/JsonUtils.h"
 #include "foundation/Log.h"
 #include "foundation/events/ListenerHandler.h"
+#include "game/level/DoorComponent.h"
 #include "game/player/PlayerControlComponent.h"
 #include "graphics/ParticleEmitter.h"
 #include "graphics/ParticleSystemComponent.h"
@@ -52,6 +53,7 @@ void WallEnemyComponent::Initialize() {
     listener.AddHandler<WallEnemyComponent, const CollisionStartedEvent>(this,
                                                                        &WallEnemyComponent::OnCollisionStarted);
     listener.AddHandler<WallEnemyComponent, const CollisionEndedEvent>(this, &WallEnemyComponent::OnCollisionEnded);
+    listener.AddHandler<WallEnemyComponent, const DoorOpenedEvent>(this, &WallEnemyComponent::OnDoorOpened);
 
     using W = WallEnemyComponent;
     AddState(this, "SearchTerrain", nullptr, &W::SearchTerrainUpdate, nullptr);

@@ -14,6 +14,7 @@
 
 class CollisionEndedEvent;
 class CollisionStartedEvent;
+class DoorOpenedEvent;
 class Entity;
 class ParticleSystemComponent;
 class TileMapComponent;
@@ -42,6 +43,8 @@ public:
 
     void OnCollisionStarted(const CollisionStartedEvent& event);
     void OnCollisionEnded(const CollisionEndedEvent& event);
+    // The door it touched opened under it.
+    void OnDoorOpened(const DoorOpenedEvent&) { StartFalling(); }
 
     int getWallSide() const { return wallSide; }
     int getPreviousWallSide() const { return previousWallSide; }

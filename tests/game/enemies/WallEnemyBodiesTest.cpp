@@ -20,13 +20,6 @@ namespace {
 
 using W = WallEnemyComponent;
 
-struct Turn {
-    const char* state;
-    int side;
-    float x;
-    float y;
-};
-
 struct BodyCase {
     const char* what;
     int index;
@@ -97,10 +90,7 @@ TEST(WallEnemyBodiesTest, AttachesOnTheSideItMeetsWrapsAtTheEndsAndTurnsOntoTheT
             const Turn& want = test.turns[i];
             const CrawlerSample& got = changes[i + 2];
             SCOPED_TRACE(std::string(want.state) + " at frame " + std::to_string(got.frame));
-            EXPECT_EQ(got.state, want.state);
-            EXPECT_EQ(got.wallSide, want.side);
-            EXPECT_NEAR(got.position.x, want.x, kStep);
-            EXPECT_NEAR(got.position.y, want.y, kStep);
+            ExpectTurn(got, want, kStep);
             // Attached from the first contact until the tiles take over.
             const bool onTiles = i + 1 == test.turns.size() && test.index != 2;
             EXPECT_EQ(attached[test.index][got.frame], onTiles ? std::string() : test.body);

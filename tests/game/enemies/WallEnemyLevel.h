@@ -9,6 +9,8 @@
 
 #include "../player/PlayerDriver.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,4 +68,21 @@ inline CrawlerSample SampleOf(const std::shared_ptr<Entity>& entity, int frame) 
             sample.dustOffset = child->GetComponent<TransformComponent>()->transform.get().translation;
     sample.spin = entity->GetComponent<RenderableComponent>()->getOffsetTransform().orientation;
     return sample;
+}
+
+// What a state change should look like: the state, the side its surface lies on and where it
+// began, within `tolerance` units.
+struct Turn {
+    const char* state;
+    int side;
+    float x;
+    float y;
+    int dust = -1;
+};
+
+inline void ExpectTurn(const CrawlerSample& got, const Turn& want, float tolerance) {
+    EXPECT_EQ(got.state, want.state);
+    EXPECT_EQ(got.wallSide, want.side);
+    EXPECT_NEAR(got.position.x, want.x, tolerance);
+    EXPECT_NEAR(got.position.y, want.y, tolerance);
 }

@@ -20,16 +20,6 @@ namespace {
 
 using W = WallEnemyComponent;
 
-// One expected state change: the state, the side its surface lies on, the place where it began
-// (one coordinate is the corner's; the other is where it was met) and the dust it raises.
-struct Turn {
-    const char* state;
-    int side;
-    float x;
-    float y;
-    int dust;
-};
-
 struct CrawlCase {
     const char* what;
     // The crawler's place among the scene's crawlers.
@@ -98,10 +88,8 @@ TEST(WallEnemyTest, CrawlsRoundABlockAndAChamberTurningAtCornersWithTheirDust) {
             const Turn& want = test.turns[i];
             const CrawlerSample& got = changes[i + 1];
             SCOPED_TRACE(std::string(want.state) + " at frame " + std::to_string(got.frame));
-            EXPECT_EQ(got.state, want.state);
-            EXPECT_EQ(got.wallSide, want.side);
-            EXPECT_NEAR(got.position.x, want.x, kStep);
-            EXPECT_NEAR(got.position.y, want.y, kStep);
+            // One coordinate is the corner's, the other where it was met; and the dust it raises.
+            ExpectTurn(got, want, kStep);
             EXPECT_EQ(got.dust, want.dust);
             EXPECT_NEAR(got.dustOffset.x, kDustOffsets[want.dust].x, 1e-5f);
             EXPECT_NEAR(got.dustOffset.y, kDustOffsets[want.dust].y, 1e-5f);

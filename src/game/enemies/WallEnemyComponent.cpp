@@ -50,9 +50,10 @@ void WallEnemyComponent::WriteEditable(Json::Value& object) const {
 
 void WallEnemyComponent::Initialize() {
     kesh::ListenerHandler& listener = getOwner()->getEventListener();
-    listener.AddHandler<WallEnemyComponent, const CollisionStartedEvent>(this,
-                                                                       &WallEnemyComponent::OnCollisionStarted);
-    listener.AddHandler<WallEnemyComponent, const CollisionEndedEvent>(this, &WallEnemyComponent::OnCollisionEnded);
+    listener.AddHandler<WallEnemyComponent, const CollisionStartedEvent>(
+        this, &WallEnemyComponent::OnCollisionStarted);
+    listener.AddHandler<WallEnemyComponent, const CollisionEndedEvent>(this,
+                                                                       &WallEnemyComponent::OnCollisionEnded);
     listener.AddHandler<WallEnemyComponent, const DoorOpenedEvent>(this, &WallEnemyComponent::OnDoorOpened);
 
     using W = WallEnemyComponent;
@@ -75,18 +76,37 @@ void WallEnemyComponent::Initialize() {
     const char dir = initialDirection.value.empty() ? '\0' : initialDirection.value[0];
     const char terrain = initialTerrain.value.empty() ? '\0' : initialTerrain.value[0];
     switch (dir) {
-    case 'L': SetInitialState("MoveLeft"); break;
-    case 'R': SetInitialState("MoveRight"); break;
-    case 'T': SetInitialState("MoveUp"); break;
-    case 'B': SetInitialState("MoveDown"); break;
-    default: SetInitialState("Inactive"); break;
+    case 'L':
+        SetInitialState("MoveLeft");
+        break;
+    case 'R':
+        SetInitialState("MoveRight");
+        break;
+    case 'T':
+        SetInitialState("MoveUp");
+        break;
+    case 'B':
+        SetInitialState("MoveDown");
+        break;
+    default:
+        SetInitialState("Inactive");
+        break;
     }
     switch (terrain) {
-    case 'T': wallSide = kAbove; break;
-    case 'B': wallSide = kBelow; break;
-    case 'L': wallSide = kLeft; break;
-    case 'R': wallSide = kRight; break;
-    default: break;
+    case 'T':
+        wallSide = kAbove;
+        break;
+    case 'B':
+        wallSide = kBelow;
+        break;
+    case 'L':
+        wallSide = kLeft;
+        break;
+    case 'R':
+        wallSide = kRight;
+        break;
+    default:
+        break;
     }
     // These pairs roll clockwise.
     if ((terrain == 'B' && dir == 'R') || (terrain == 'L' && dir == 'B') || (terrain == 'R' && dir == 'T') ||
@@ -163,7 +183,8 @@ std::uint32_t WallEnemyComponent::TileAt(int row, int column) const {
     const std::shared_ptr<TileMapComponent> map = tileMap.lock();
     if (!map || row < 0 || column < 0)
         return TileMapComponent::kEmpty;
-    const std::uint32_t value = map->getCollisionTile(static_cast<unsigned>(row), static_cast<unsigned>(column));
+    const std::uint32_t value =
+        map->getCollisionTile(static_cast<unsigned>(row), static_cast<unsigned>(column));
     return value == TileMapComponent::kDeadly ? TileMapComponent::kEmpty : value;
 }
 

@@ -40,14 +40,30 @@ const Dust kDust[] = {
 
 } // namespace
 
-void WallEnemyComponent::MoveDownEnter() { EnterMove(kMoves[kDown]); }
-void WallEnemyComponent::MoveUpEnter() { EnterMove(kMoves[kUp]); }
-void WallEnemyComponent::MoveRightEnter() { EnterMove(kMoves[kToRight]); }
-void WallEnemyComponent::MoveLeftEnter() { EnterMove(kMoves[kToLeft]); }
-void WallEnemyComponent::MoveDownUpdate() { UpdateMove(kMoves[kDown]); }
-void WallEnemyComponent::MoveUpUpdate() { UpdateMove(kMoves[kUp]); }
-void WallEnemyComponent::MoveRightUpdate() { UpdateMove(kMoves[kToRight]); }
-void WallEnemyComponent::MoveLeftUpdate() { UpdateMove(kMoves[kToLeft]); }
+void WallEnemyComponent::MoveDownEnter() {
+    EnterMove(kMoves[kDown]);
+}
+void WallEnemyComponent::MoveUpEnter() {
+    EnterMove(kMoves[kUp]);
+}
+void WallEnemyComponent::MoveRightEnter() {
+    EnterMove(kMoves[kToRight]);
+}
+void WallEnemyComponent::MoveLeftEnter() {
+    EnterMove(kMoves[kToLeft]);
+}
+void WallEnemyComponent::MoveDownUpdate() {
+    UpdateMove(kMoves[kDown]);
+}
+void WallEnemyComponent::MoveUpUpdate() {
+    UpdateMove(kMoves[kUp]);
+}
+void WallEnemyComponent::MoveRightUpdate() {
+    UpdateMove(kMoves[kToRight]);
+}
+void WallEnemyComponent::MoveLeftUpdate() {
+    UpdateMove(kMoves[kToLeft]);
+}
 
 void WallEnemyComponent::EnterMove(const Move& move) {
     direction = move.direction;
@@ -97,9 +113,9 @@ std::uint32_t WallEnemyComponent::ProbeWalls() const {
     else if (IsCurrentState("MoveLeft"))
         --column;
     // Rails and deadly cells ahead are run into, not turned at.
-    const std::uint32_t ahead = row < 0 || column < 0
-                                    ? TileMapComponent::kEmpty
-                                    : map->getCollisionTile(static_cast<unsigned>(row), static_cast<unsigned>(column));
+    const std::uint32_t ahead = row < 0 || column < 0 ? TileMapComponent::kEmpty
+                                                      : map->getCollisionTile(static_cast<unsigned>(row),
+                                                                              static_cast<unsigned>(column));
     if (ahead == TileMapComponent::kDeadly || ahead == TileMapComponent::kSoft)
         return 0;
     return map->GetCollisionSides(cell);
@@ -123,11 +139,24 @@ bool WallEnemyComponent::FindCornerMove(std::string& name) const {
     int column = 0;
     CellBehind(dx, dy, row, column);
     switch (wallSide) {
-    case kAbove: name = "MoveUp"; ++row; break;
-    case kBelow: name = "MoveDown"; --row; break;
-    case kLeft: name = "MoveLeft"; --column; break;
-    case kRight: name = "MoveRight"; ++column; break;
-    default: return true;
+    case kAbove:
+        name = "MoveUp";
+        ++row;
+        break;
+    case kBelow:
+        name = "MoveDown";
+        --row;
+        break;
+    case kLeft:
+        name = "MoveLeft";
+        --column;
+        break;
+    case kRight:
+        name = "MoveRight";
+        ++column;
+        break;
+    default:
+        return true;
     }
     return IsSolidTile(row, column);
 }

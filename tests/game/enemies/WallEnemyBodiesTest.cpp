@@ -155,7 +155,8 @@ TEST(WallEnemyBodiesTest, IgnoresTheHeroEnemiesPlatformsAndGhostsReversesAtDoors
                                       Other("ghost", true), Factory::FindObject("TileMap")}) {
                 Touch(free, other);
                 const auto body = CrawlerOf(free)->getAttachedBody();
-                ignored.push_back(other->getName() + ": " + Next(free) + (body ? " on " + body->getName() : ""));
+                ignored.push_back(other->getName() + ": " + Next(free) +
+                                  (body ? " on " + body->getName() : ""));
             }
             Touch(free, Other("Door_Top"));
             reversed = Next(free);

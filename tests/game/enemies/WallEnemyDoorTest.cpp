@@ -112,7 +112,8 @@ TEST(WallEnemyDoorTest, FallsOffAnOpeningDoorTurnsAtItsHalvesAndHoldsItWhileClin
         EXPECT_EQ(turnedAfterReopen, "MoveRight");
     }
     {
-        SCOPED_TRACE("\"door_2\" waits in \"TryClosing\" while a crawler clings to it, and closes once it is gone");
+        SCOPED_TRACE(
+            "\"door_2\" waits in \"TryClosing\" while a crawler clings to it, and closes once it is gone");
         ASSERT_EQ(door2States.size(), 49u);
         // Frames 22 to 60 wait; the crawler goes at 60.
         for (int frame = 22; frame <= 60; ++frame)

@@ -31,8 +31,8 @@ struct CrawlCase {
 };
 
 // The dust children's offsets by emitter index, in the crawler's units.
-const Vector2 kDustOffsets[W::kDustCount] = {{0.2f, -0.35f}, {0.2f, 0.35f},   {-0.2f, -0.35f}, {-0.2f, 0.35f},
-                                             {-0.35f, 0.2f}, {0.35f, 0.2f},   {-0.35f, -0.2f}, {0.35f, -0.2f}};
+const Vector2 kDustOffsets[W::kDustCount] = {{0.2f, -0.35f}, {0.2f, 0.35f}, {-0.2f, -0.35f}, {-0.2f, 0.35f},
+                                             {-0.35f, 0.2f}, {0.35f, 0.2f}, {-0.35f, -0.2f}, {0.35f, -0.2f}};
 
 // Cells are 64 units; a corner is met within a frame's step (3 units at 180 units a second).
 constexpr float kStep = 3.5f;
@@ -71,7 +71,8 @@ TEST(WallEnemyTest, CrawlsRoundABlockAndAChamberTurningAtCornersWithTheirDust) {
         const auto crawlers = Factory::FindObjects("wall_enemy");
         for (std::size_t i = 0; i < crawlers.size() && i < samples.size(); ++i) {
             samples[i].push_back(SampleOf(crawlers[i], frame));
-            const auto outPart = crawlers[i]->GetComponent<ObjectHierarchyComponent>()->FindChild("wall_enemy_out_part");
+            const auto outPart =
+                crawlers[i]->GetComponent<ObjectHierarchyComponent>()->FindChild("wall_enemy_out_part");
             outSpin[i] = outPart->GetComponent<RenderableComponent>()->getOffsetTransform().orientation;
         }
         if (frame == 160)

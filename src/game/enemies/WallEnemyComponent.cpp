@@ -247,7 +247,9 @@ void WallEnemyComponent::OnCollisionEnded(const CollisionEndedEvent& event) {
     if (falling)
         return;
     if (!event.other || event.other->GetComponent<TileMapComponent>()) {
-        ReleaseBody();
+        // A crawler a little sunk into the floor leaves it as it climbs a body: that body stays.
+        if (!TouchesAttachedBody())
+            ReleaseBody();
         return;
     }
     if (tileTurnDone) {
@@ -268,6 +270,12 @@ void WallEnemyComponent::OnCollisionEnded(const CollisionEndedEvent& event) {
         wallSide = IsCurrentState("MoveUp") ? kBelow : kAbove;
         ChangeState(previousWallSide == kRight ? "MoveRight" : "MoveLeft");
     }
+}
+
+bool WallEnemyComponent::TouchesAttachedBody() const {
+    const std::shared_ptr<Entity> body = attachedBody.lock();
+    const auto own = GetOwnerComponent<CollisionComponent>();
+    return body && own && own->IsCollidingWith(body->GetComponent<CollisionComponent>());
 }
 
 void WallEnemyComponent::Reverse() {

@@ -104,6 +104,7 @@ private:
     void DestroyNearbyArrows();
     bool FrameChecks();
     void ReleaseBody() { attachedBody.reset(); }
+    bool TouchesAttachedBody() const;
     void Reverse();
 
     Vector2 Position() const;

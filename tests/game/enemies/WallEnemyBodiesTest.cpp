@@ -24,6 +24,11 @@ struct BodyCase {
     const char* what;
     int index;
     const char* body;
+    // The place of the first expected turn among the crawler's state changes (0 is the empty start,
+    // 1 the first move).
+    std::size_t from;
+    // The last turn is onto the tiles, which release the box.
+    bool endsOnTiles;
     std::vector<Turn> turns;
 };
 
@@ -37,6 +42,8 @@ TEST(WallEnemyBodiesTest, AttachesOnTheSideItMeetsWrapsAtTheEndsAndTurnsOntoTheT
         {"a box ahead on the floor, to its right (x -320 to -256)",
          0,
          "box_right",
+         2,
+         true,
          {{"MoveUp", W::kRight, -352.0f, -224.0f},
           {"MoveRight", W::kBelow, -352.0f, -160.0f},
           {"MoveDown", W::kLeft, -224.0f, -160.0f},
@@ -44,6 +51,8 @@ TEST(WallEnemyBodiesTest, AttachesOnTheSideItMeetsWrapsAtTheEndsAndTurnsOntoTheT
         {"a box ahead on the floor, to its left (x 256 to 320)",
          1,
          "box_left",
+         2,
+         true,
          {{"MoveUp", W::kLeft, 352.0f, -224.0f},
           {"MoveLeft", W::kBelow, 352.0f, -160.0f},
           {"MoveDown", W::kRight, 224.0f, -160.0f},
@@ -51,15 +60,25 @@ TEST(WallEnemyBodiesTest, AttachesOnTheSideItMeetsWrapsAtTheEndsAndTurnsOntoTheT
         {"a box on the left wall above it (y -64 to 0)",
          2,
          "box_above",
+         2,
+         false,
          {{"MoveRight", W::kAbove, -544.0f, -96.0f},
           {"MoveUp", W::kLeft, -480.0f, -96.0f},
           {"MoveLeft", W::kBelow, -480.0f, 32.0f}}},
         {"a box at the right wall's foot below it (x 512 to 576)",
          3,
          "box_below",
+         2,
+         true,
          {{"MoveLeft", W::kBelow, 544.0f, -160.0f},
           {"MoveDown", W::kRight, 480.0f, -160.0f},
           {"MoveLeft", W::kBelow, 480.0f, -224.0f}}},
+        {"then, a little sunk into the floor since that turn, up the next box's right face and over it",
+         3,
+         "box_left",
+         5,
+         false,
+         {{"MoveUp", W::kLeft, 352.0f, -224.0f}, {"MoveLeft", W::kBelow, 352.0f, -160.0f}}},
     };
 
     PlayerDriver driver;
@@ -76,7 +95,7 @@ TEST(WallEnemyBodiesTest, AttachesOnTheSideItMeetsWrapsAtTheEndsAndTurnsOntoTheT
             attached[i].push_back(body ? body->getName() : std::string());
             tileTurn[i].push_back(CrawlerOf(crawlers[i])->isTileTurnDone());
         }
-        if (frame == 110)
+        if (frame == 175)
             PlayerDriver::Quit();
     };
     driver.Run(kBodiesLevel);
@@ -84,28 +103,28 @@ TEST(WallEnemyBodiesTest, AttachesOnTheSideItMeetsWrapsAtTheEndsAndTurnsOntoTheT
     for (const BodyCase& test : cases) {
         SCOPED_TRACE(test.what);
         const std::vector<CrawlerSample> changes = StateChanges(samples[test.index]);
-        // Past the empty start and the first move.
-        ASSERT_GE(changes.size(), test.turns.size() + 2);
+        ASSERT_GE(changes.size(), test.from + test.turns.size());
         for (std::size_t i = 0; i < test.turns.size(); ++i) {
             const Turn& want = test.turns[i];
-            const CrawlerSample& got = changes[i + 2];
+            const CrawlerSample& got = changes[test.from + i];
             SCOPED_TRACE(std::string(want.state) + " at frame " + std::to_string(got.frame));
             ExpectTurn(got, want, kStep);
             // Attached from the first contact until the tiles take over.
-            const bool onTiles = i + 1 == test.turns.size() && test.index != 2;
+            const bool onTiles = test.endsOnTiles && i + 1 == test.turns.size();
             EXPECT_EQ(attached[test.index][got.frame], onTiles ? std::string() : test.body);
         }
-        if (test.index == 2)
+        if (!test.endsOnTiles)
             continue;
         // The turn onto the tiles swallows the box's ended event that follows it.
-        const int turned = changes[test.turns.size() + 1].frame;
+        const int turned = changes[test.from + test.turns.size() - 1].frame;
         bool raised = false;
         for (int frame = turned - 2; frame <= turned + 2; ++frame)
             raised = raised || tileTurn[test.index][frame];
         EXPECT_TRUE(raised);
-        EXPECT_FALSE(tileTurn[test.index].back());
-        EXPECT_EQ(samples[test.index].back().state, test.turns.back().state);
-        EXPECT_NEAR(samples[test.index].back().position.y, -224.0f, kStep);
+        const int later = turned + 6;
+        EXPECT_FALSE(tileTurn[test.index][later]);
+        EXPECT_EQ(samples[test.index][later].state, test.turns.back().state);
+        EXPECT_NEAR(samples[test.index][later].position.y, -224.0f, kStep);
     }
 }
 

@@ -228,13 +228,13 @@ void WallEnemyComponent::OnCollisionStarted(const CollisionStartedEvent& event) 
     previousWallSide = wallSide;
     attachedBody = other;
     const Vector2& n = event.normal;
-    if (n.y < 0.0f || n.y > 0.0f) {
+    if (n.y != 0.0f) {
         if (wallSide == kLeft)
             ChangeState("MoveRight");
         else if (wallSide == kRight)
             ChangeState("MoveLeft");
         wallSide = n.y < 0.0f ? kAbove : kBelow;
-    } else if (n.x > 0.0f || n.x < 0.0f) {
+    } else if (n.x != 0.0f) {
         if (wallSide == kAbove)
             ChangeState("MoveDown");
         else if (wallSide == kBelow)

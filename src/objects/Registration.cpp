@@ -25,6 +25,9 @@
 #include "game/enemies/PathNodeComponent.h"
 #include "game/enemies/PatrolerBehaviorComponent.h"
 #include "game/enemies/DroneBehaviorComponent.h"
+#include "game/enemies/WallEnemyComponent.h"
+#include "game/enemies/WallEnemyDestroyerComponent.h"
+#include "game/enemies/WallEnemySpawnerComponent.h"
 #include "game/level/MapComponent.h"
 #include "game/level/PathComponent.h"
 #include "game/level/LevelInitializerComponent.h"
@@ -82,6 +85,8 @@
 #include "game/ui/ControlExplainComponent.h"
 #include "game/ambient/CityManaDropperPropUpdater.h"
 #include "game/enemies/ShieldBehaviorComponent.h"
+#include "game/level/DoorComponent.h"
+#include "game/level/SwitchComponent.h"
 
 namespace {
 
@@ -183,4 +188,9 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<ExtraPlayerComponent>("ExtraPlayerComponent");
     RegisterCreator<ShieldBehaviorComponent>("ShieldBehaviorComponent");
     RegisterCreator<DroneBehaviorComponent>("DroneBehaviorComponent");
+    RegisterCreator<WallEnemyComponent>("WallEnemyComponent");
+    RegisterCreator<WallEnemySpawnerComponent>("WallEnemySpawnerComponent");
+    RegisterCreator<WallEnemyDestroyerComponent>("WallEnemyDestroyerComponent");
+    RegisterCreator<DoorComponent>("DoorComponent");
+    RegisterCreator<SwitchComponent>("SwitchComponent");
 }

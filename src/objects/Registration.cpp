@@ -67,7 +67,10 @@
 #include "game/level/ControlTowerComponent.h"
 #include "game/cinematics/Level1Cinematic.h"
 #include "game/cinematics/SegementShowComponent.h"
+#include "game/level/ColorSwitchHintComponent.h"
 #include "game/level/DestructibleComponent.h"
+#include "game/level/ExplosionDestructibleComponent.h"
+#include "game/level/FinalMachineComponent.h"
 #include "game/level/TortureMachineComponent.h"
 #include "game/level/TrainComponent.h"
 #include "game/level/TransporterComponent.h"
@@ -175,4 +178,7 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<BullseyeComponent>("BullseyeComponent");
     RegisterCreator<ControlExplainComponent>("ControlExplainComponent");
     RegisterCreator<CityManaDropperPropUpdater>("CityManaDropperPropUpdater");
+    RegisterCreator<ExplosionDestructibleComponent>("ExplosionDestructibleComponent");
+    RegisterCreator<FinalMachineComponent>("FinalMachineComponent");
+    RegisterCreator<ColorSwitchHintComponent>("ColorSwitchHintComponent");
 }

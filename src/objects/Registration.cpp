@@ -81,6 +81,8 @@
 #include "game/level/ManaDropperComponent.h"
 #include "game/ui/ControlExplainComponent.h"
 #include "game/ambient/CityManaDropperPropUpdater.h"
+#include "game/level/DoorComponent.h"
+#include "game/level/SwitchComponent.h"
 
 namespace {
 
@@ -181,4 +183,6 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<ExplosionDestructibleComponent>("ExplosionDestructibleComponent");
     RegisterCreator<FinalMachineComponent>("FinalMachineComponent");
     RegisterCreator<ColorSwitchHintComponent>("ColorSwitchHintComponent");
+    RegisterCreator<DoorComponent>("DoorComponent");
+    RegisterCreator<SwitchComponent>("SwitchComponent");
 }

@@ -10,7 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import ambient_life, arrow_menu, backgrounds, cinematics, effects, enemies, hero, hud, intro, level_objects, loading, menus, pickups, platforms, props, puzzle, sandbox, story, tiles, traffic  # noqa: E402
+from art import ambient_life, arrow_menu, backgrounds, cinematics, doors, effects, enemies, hero, hud, intro, level_objects, loading, menus, pickups, platforms, props, puzzle, sandbox, story, tiles, traffic  # noqa: E402
 from pixelart import Texture, write_texture_table  # noqa: E402
 
 
@@ -63,6 +63,16 @@ def main_table():
         Texture("checkpoint", "level", level_objects.checkpoint()),
         Texture("checkpoint_glow", "level", level_objects.checkpoint_glow()),
         Texture("checkpoint_raise", "level", level_objects.checkpoint_raise()),
+        # Doors and switches: levels 3, 4 and 6 and the sandbox.
+        Texture("door_frame", "level", doors.door_frame()),
+        Texture("door_half", "level", doors.door_half()),
+        Texture("door_half_glow", "level", doors.door_half_glow()),
+        Texture("door_city", "level", doors.door_city()),
+        Texture("switch", "level", doors.switch()),
+        Texture("switch_glow", "level", doors.switch_glow()),
+        Texture("switch_back", "level", doors.switch_back()),
+        Texture("switch_city", "level", doors.switch_city()),
+        Texture("switch_gear", "level", doors.switch_gear()),
         # The bow's arrows and the mana bar: every level shoots.
         Texture("splinter", "fx", effects.splinter()),
         Texture("Wall_Particle", "fx", effects.wall_particle()),

@@ -24,6 +24,7 @@
 #include "game/enemies/DestroyOutOfViewComponent.h"
 #include "game/enemies/PathNodeComponent.h"
 #include "game/enemies/PatrolerBehaviorComponent.h"
+#include "game/enemies/DroneBehaviorComponent.h"
 #include "game/level/MapComponent.h"
 #include "game/level/PathComponent.h"
 #include "game/level/LevelInitializerComponent.h"
@@ -185,4 +186,5 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<ColorSwitchHintComponent>("ColorSwitchHintComponent");
     RegisterCreator<DoorComponent>("DoorComponent");
     RegisterCreator<SwitchComponent>("SwitchComponent");
+    RegisterCreator<DroneBehaviorComponent>("DroneBehaviorComponent");
 }

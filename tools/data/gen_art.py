@@ -105,7 +105,7 @@ def main_table():
         Texture(name, "menu", picture) for name, picture in menus.screen_textures()] + [
         Texture(name, "hud" if name.startswith("life_bar") else "enemies", drawn)
         for name, drawn in enemies.textures()
-    ] + [Texture(name, "level", picture) for name, picture in platforms.textures()
+    ] + [Texture(name, "enemies", drawn) for name, drawn in enemies.drone_textures()] + [Texture(name, "level", picture) for name, picture in platforms.textures()
          ] + [Texture(name, "hud", drawn) for name, drawn in arrow_menu.textures()
               ] + [Texture(name, "level", drawn) for name, drawn in cinematics.textures()
                    ] + [Texture(name, "level", picture) for name, picture in pickups.textures()

@@ -68,7 +68,9 @@
 #include "game/level/ControlTowerComponent.h"
 #include "game/cinematics/Level1Cinematic.h"
 #include "game/cinematics/SegementShowComponent.h"
+#include "game/level/ColorSwitchComponent.h"
 #include "game/level/ColorSwitchHintComponent.h"
+#include "game/level/ColorSwitchManagerComponent.h"
 #include "game/level/DestructibleComponent.h"
 #include "game/level/ExplosionDestructibleComponent.h"
 #include "game/level/FinalMachineComponent.h"
@@ -184,6 +186,8 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<ExplosionDestructibleComponent>("ExplosionDestructibleComponent");
     RegisterCreator<FinalMachineComponent>("FinalMachineComponent");
     RegisterCreator<ColorSwitchHintComponent>("ColorSwitchHintComponent");
+    RegisterCreator<ColorSwitchComponent>("ColorSwitchComponent");
+    RegisterCreator<ColorSwitchManagerComponent>("ColorSwitchManagerComponent");
     RegisterCreator<DoorComponent>("DoorComponent");
     RegisterCreator<SwitchComponent>("SwitchComponent");
     RegisterCreator<DroneBehaviorComponent>("DroneBehaviorComponent");

@@ -1,5 +1,6 @@
 #pragma once
-// The puzzle fixture (tests/game/fixtures/puzzle: the shipped archetypes on a flat floor whose
+// The puzzle fixture (tests/game/fixtures/puzzle: the shipped archetypes but the loading screen,
+// whose fade would wait for a clock that moves only with the frames, on a flat floor whose
 // top is y -384): "Level3" the colour puzzle with its door, "Level4" two glass barriers (the
 // first mirrored, holding a crate back and linked to an object that does not exist; the second
 // in the other frame) and an invisible rock, "Level6" the final machine with two rocks and a loader

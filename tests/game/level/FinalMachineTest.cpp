@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -88,6 +89,9 @@ struct MachineRun {
     std::string lastState;
     std::string otherTexture;
     std::string otherState;
+    // The eye as drawn shortly before the hit and long after it.
+    ingame::Rgba eyeBefore{};
+    ingame::Rgba eyeAfter{};
 
     void Run() {
         PlayerDriver driver;
@@ -119,6 +123,13 @@ struct MachineRun {
                 return;
             const MachineFrame look = Look();
             frames[frame] = look;
+            const auto camera = ingame::LayerCamera("ObjectsLayer");
+            // A lit part of the eye, which the break turns dark.
+            const Vector2 eye = PositionOf(Machine()) + Vector2(40.0f, 152.0f) - camera->getPosition();
+            if (frame == 38)
+                eyeBefore = PlayerDriver::PixelAt(eye);
+            if (hitFrame > 0 && frame == hitFrame + 150)
+                eyeAfter = PlayerDriver::PixelAt(eye);
             if (hitFrame < 0 && look.state == "WaitForfinsihingLevel") {
                 hitFrame = frame;
                 const auto front = Machine()->GetComponent<GlowRenderableComponent>();
@@ -149,7 +160,12 @@ TEST(FinalMachineTest, AnExplosiveArrowBreaksTheEyeRunsTheBarLightsTheRocksAndEn
     Utils::RemoveFile(Utils::GetSaveFolder() + "Slot_3.ldata");
     WriteSlot();
     MachineRun run;
-    run.atStart = [] { Part<LifeBarRenderableComponent>("final_machine_energy")->SetPercentage(0.4f); };
+    run.atStart = [] {
+        Part<LifeBarRenderableComponent>("final_machine_energy")->SetPercentage(0.4f);
+        // Down into the view the hero's camera shows.
+        PositionOf(Machine()).y = kFloorTop + 150.0f;
+        PlayerDriver::Place({300.0f, kFloorTop + 60.0f});
+    };
     run.Run();
     const Json::Value slot = Parser::ParseFile(SlotSelectionComponent::GetCurrentSlotPath());
     SlotSelectionComponent::CurrentSlotFileName.clear();
@@ -164,6 +180,8 @@ TEST(FinalMachineTest, AnExplosiveArrowBreaksTheEyeRunsTheBarLightsTheRocksAndEn
         ASSERT_EQ(look.rock, 0u) << "the machine holds the rocks dark";
     }
     EXPECT_EQ(run.textureAtHit, "machine_front_broken_eye");
+    EXPECT_GT(std::max(run.eyeBefore[1], run.eyeBefore[2]), 120) << ingame::Rgb(run.eyeBefore);
+    EXPECT_LT(std::max({run.eyeAfter[0], run.eyeAfter[1], run.eyeAfter[2]}), 80) << ingame::Rgb(run.eyeAfter);
     EXPECT_FALSE(run.glowAtHit);
     ASSERT_EQ(run.bursts.Count(), 1);
     EXPECT_NEAR(run.bursts.places.at(0).x, kBurstNode.x, 0.5f);

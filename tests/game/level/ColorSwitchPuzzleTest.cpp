@@ -3,7 +3,9 @@
 #include "app/Application.h"
 #include "foundation/Utils.h"
 #include "foundation/events/ListenerHandler.h"
+#include "foundation/events/EventDispatcher.h"
 #include "game/level/CheckpointComponent.h"
+#include "game/level/CheckpointEvents.h"
 #include "game/level/ColorSwitchComponent.h"
 #include "game/level/ColorSwitchHintComponent.h"
 #include "game/level/ColorSwitchManagerComponent.h"
@@ -22,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <iterator>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -365,4 +369,38 @@ TEST(ColorSwitchPuzzleTest, HintsBlinkAndShowTheirColourOnceTouched) {
     bare.blinkTimer.duration = 5.0f;
     bare.Load(Json::Value(Json::objectValue));
     EXPECT_FLOAT_EQ(bare.blinkTimer.duration, 2.0f);
+}
+
+// A damaged checkpoint file is the user's: records of the wrong kind read as missing and nothing
+// throws; a sound record restores the puzzle and the hint.
+TEST(ColorSwitchPuzzleTest, DamagedCheckpointRecordsReadAsMissing) {
+    const char* payloads[] = {
+        R"({"color_swich_puzzle_completed": "yes", "color_switch_hint": [21]})",
+        R"({"color_swich_puzzle_completed": 1, "color_switch_hint": {"21": "true"}})",
+        R"({"color_swich_puzzle_completed": [true], "color_switch_hint": "21"})",
+        R"({"color_swich_puzzle_completed": true, "color_switch_hint": {"21": true}})",
+    };
+    PlayerDriver driver;
+    driver.settings = kSettings;
+    std::vector<std::pair<bool, bool>> restored;
+    driver.script = [&](int frame) {
+        if (frame == 2)
+            PlayerDriver::Place({-1200.0f, kFloorTop + 60.0f});
+        if (frame < 10 || frame % 2 != 0)
+            return;
+        const auto index = static_cast<std::size_t>((frame - 10) / 2);
+        if (index > 0)
+            restored.emplace_back(Manager()->completed && Switch(3)->pressed, Hint(0)->activated);
+        if (index == std::size(payloads)) {
+            PlayerDriver::Quit();
+            return;
+        }
+        Json::Value payload;
+        Json::Reader().parse(payloads[index], payload);
+        CheckpointLoadEvent load(&payload);
+        kesh::EventDispatcher::getInstance().SendEvent(load);
+    };
+    driver.Run(kState);
+    EXPECT_EQ(restored, (std::vector<std::pair<bool, bool>>{{false, false}, {false, false}, {false, false},
+                                                             {true, true}}));
 }

@@ -1,6 +1,8 @@
 // Glass barriers and the invisible rock end to end on the puzzle fixture's "Level25".
 #include "foundation/Utils.h"
+#include "foundation/events/EventDispatcher.h"
 #include "game/level/CheckpointComponent.h"
+#include "game/level/CheckpointEvents.h"
 #include "game/level/DestructibleComponent.h"
 #include "game/level/ExplosionDestructibleComponent.h"
 #include "game/player/PlayerControlComponent.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -260,4 +263,35 @@ TEST(GlassBarrierTest, TheHiddenRockGoesAtTheHerosFirstTouch) {
     EXPECT_EQ(touchFrame, 5) << "placed on it at the frame's start";
     EXPECT_TRUE(listedAtTouch);
     EXPECT_TRUE(gone);
+}
+
+// A damaged checkpoint file is the user's: a record of the wrong kind reads as missing and nothing
+// throws; a sound record breaks the glass.
+TEST(GlassBarrierTest, DamagedCheckpointRecordsReadAsMissing) {
+    const char* payloads[] = {
+        R"({"explosion_destructible": [16]})",
+        R"({"explosion_destructible": {"16": "true"}})",
+        R"({"explosion_destructible": {"16": 1}})",
+        R"({"explosion_destructible": {"16": true}})",
+    };
+    PlayerDriver driver;
+    driver.settings = kSettings;
+    std::vector<bool> restored;
+    driver.script = [&](int frame) {
+        if (frame < 10 || frame % 2 != 0)
+            return;
+        const auto index = static_cast<std::size_t>((frame - 10) / 2);
+        if (index > 0)
+            restored.push_back(Barrier(kGlass)->destroyed && !GlassShown(kGlass));
+        if (index == std::size(payloads)) {
+            PlayerDriver::Quit();
+            return;
+        }
+        Json::Value payload;
+        Json::Reader().parse(payloads[index], payload);
+        CheckpointLoadEvent load(&payload);
+        kesh::EventDispatcher::getInstance().SendEvent(load);
+    };
+    driver.Run("Level4");
+    EXPECT_EQ(restored, (std::vector<bool>{false, false, false, true}));
 }

@@ -35,7 +35,8 @@ void ColorSwitchComponent::Press(bool notify) {
 
 void ColorSwitchComponent::SpawnFailParticles() {
     const auto transform = GetOwnerComponent<TransformComponent>();
-    Factory::CreateArchetypeAt("button_fail_particles", transform ? transform->transform.get().translation : Vector2());
+    Factory::CreateArchetypeAt("button_fail_particles",
+                               transform ? transform->transform.get().translation : Vector2());
 }
 
 void ColorSwitchComponent::OnCollisionStarted(const CollisionStartedEvent& event) {

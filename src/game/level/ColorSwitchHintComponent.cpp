@@ -94,9 +94,7 @@ void ColorSwitchHintComponent::OnCheckpointTaken(const CheckpointTakenEvent& eve
 }
 
 void ColorSwitchHintComponent::OnCheckpointLoad(const CheckpointLoadEvent& event) {
-    if (!event.payload)
-        return;
-    const Json::Value& flag = MemberOf(MemberOf(*event.payload, kRecord), std::to_string(CheckpointId(getOwner())));
+    const Json::Value& flag = ObjectRecord(event.payload, kRecord, getOwner());
     // A record of the wrong kind (a damaged file) reads as missing.
     if (!flag.isBool())
         return;

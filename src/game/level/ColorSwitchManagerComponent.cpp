@@ -18,8 +18,8 @@ namespace {
 
 constexpr const char* kName = "ColorSwitchManagerComponent";
 constexpr const char* kRecord = "color_swich_puzzle_completed";
-constexpr std::array<const char*, ColorSwitchManagerComponent::kSwitches> kColours{"Button_Orange", "Button_Red",
-                                                                                   "Button_Blue", "Button_Green"};
+constexpr std::array<const char*, ColorSwitchManagerComponent::kSwitches> kColours{
+    "Button_Orange", "Button_Red", "Button_Blue", "Button_Green"};
 
 } // namespace
 
@@ -107,7 +107,8 @@ void ColorSwitchManagerComponent::OnCheckpointTaken(const CheckpointTakenEvent& 
 }
 
 void ColorSwitchManagerComponent::OnCheckpointLoad(const CheckpointLoadEvent& event) {
-    const Json::Value& flag = event.payload ? MemberOf(*event.payload, kRecord) : Json::Value::nullSingleton();
+    const Json::Value& flag =
+        event.payload ? MemberOf(*event.payload, kRecord) : Json::Value::nullSingleton();
     // A record of the wrong kind (a damaged file) reads as missing.
     if (!flag.isBool() || !flag.asBool())
         return;

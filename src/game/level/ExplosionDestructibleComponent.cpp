@@ -102,8 +102,9 @@ void ExplosionDestructibleComponent::OnCollisionStarted(const CollisionStartedEv
     if (!event.IsOtherNamed("sticky_arrow"))
         return;
     const std::shared_ptr<Entity>& arrow = event.other;
-    const bool listed = std::any_of(stuckArrows.begin(), stuckArrows.end(),
-                                    [&](const std::weak_ptr<Entity>& stuck) { return stuck.lock() == arrow; });
+    const bool listed =
+        std::any_of(stuckArrows.begin(), stuckArrows.end(),
+                    [&](const std::weak_ptr<Entity>& stuck) { return stuck.lock() == arrow; });
     if (!listed)
         stuckArrows.push_back(arrow);
 }
@@ -113,9 +114,7 @@ void ExplosionDestructibleComponent::OnCheckpointTaken(const CheckpointTakenEven
 }
 
 void ExplosionDestructibleComponent::OnCheckpointLoad(const CheckpointLoadEvent& event) {
-    if (!event.payload)
-        return;
-    const Json::Value& flag = MemberOf(MemberOf(*event.payload, kRecord), std::to_string(CheckpointId(getOwner())));
+    const Json::Value& flag = ObjectRecord(event.payload, kRecord, getOwner());
     // A record of the wrong kind (a damaged file) reads as missing.
     if (!flag.isBool())
         return;

@@ -26,9 +26,9 @@ template <class T> std::shared_ptr<T> ChildComponent(const std::shared_ptr<Entit
 FinalMachineComponent::FinalMachineComponent() : StateMachineComponent(kName) {}
 
 FinalMachineComponent::FinalMachineComponent(const FinalMachineComponent& other)
-    : StateMachineComponent(other), finishCountdown(other.finishCountdown), glowCountdown(other.glowCountdown),
-      rocks(other.rocks), energyDrainTime(other.energyDrainTime), rockAlpha(other.rockAlpha),
-      rockAlphaCurve(other.rockAlphaCurve) {
+    : StateMachineComponent(other), finishCountdown(other.finishCountdown),
+      glowCountdown(other.glowCountdown), rocks(other.rocks), energyDrainTime(other.energyDrainTime),
+      rockAlpha(other.rockAlpha), rockAlphaCurve(other.rockAlphaCurve) {
     // The copy's curve writes the copy's alpha once initialised.
     rockAlphaCurve.setTarget(nullptr);
 }
@@ -54,8 +54,8 @@ void FinalMachineComponent::Initialize() {
     getOwner()->getEventListener().AddHandler<FinalMachineComponent, const CollisionStartedEvent>(
         this, &FinalMachineComponent::OnCollisionStarted);
     AddState(this, "Idle", nullptr, &FinalMachineComponent::IdleUpdate, nullptr);
-    AddState(this, "WaitForfinsihingLevel", &FinalMachineComponent::WaitEnter, &FinalMachineComponent::WaitUpdate,
-             nullptr);
+    AddState(this, "WaitForfinsihingLevel", &FinalMachineComponent::WaitEnter,
+             &FinalMachineComponent::WaitUpdate, nullptr);
     SetInitialState("Idle");
     rocks.clear();
     for (const std::shared_ptr<Entity>& rock : Factory::FindObjects("Rock_prop")) {

@@ -2,8 +2,8 @@
 // panels, the door they open and a checkpoint before them.
 #include "app/Application.h"
 #include "foundation/Utils.h"
-#include "foundation/events/ListenerHandler.h"
 #include "foundation/events/EventDispatcher.h"
+#include "foundation/events/ListenerHandler.h"
 #include "game/level/CheckpointComponent.h"
 #include "game/level/CheckpointEvents.h"
 #include "game/level/ColorSwitchComponent.h"
@@ -25,9 +25,9 @@
 
 #include <array>
 #include <iterator>
-#include <utility>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace puzzle;
@@ -136,11 +136,13 @@ TEST(ColorSwitchPuzzleTest, SwitchesSteppedOnInOrderOpenTheDoorOnce) {
         if (frame == 30) {
             const Vector2 centre = ingame::LayerCamera("ObjectsLayer")->getPosition();
             for (std::size_t i = 0; i < 4; ++i)
-                pixels[i] = PlayerDriver::PixelAt(PositionOf(ById(kSwitches[i])) + Vector2(0.0f, -2.0f) - centre);
+                pixels[i] =
+                    PlayerDriver::PixelAt(PositionOf(ById(kSwitches[i])) + Vector2(0.0f, -2.0f) - centre);
         }
     };
     driver.Run(kState);
-    EXPECT_EQ(colours, (std::array<std::string, 4>{"Button_Orange", "Button_Red", "Button_Blue", "Button_Green"}));
+    EXPECT_EQ(colours,
+              (std::array<std::string, 4>{"Button_Orange", "Button_Red", "Button_Blue", "Button_Green"}));
     for (std::size_t i = 0; i < 4; ++i) {
         ASSERT_GT(sunk[i], 40) << i;
         EXPECT_TRUE(offWhenSunk[i]) << i;
@@ -156,9 +158,10 @@ TEST(ColorSwitchPuzzleTest, SwitchesSteppedOnInOrderOpenTheDoorOnce) {
     EXPECT_NE(doorStates.at(static_cast<std::size_t>(sunk[3] - 1)), "Opening");
     EXPECT_EQ(doorStates.at(static_cast<std::size_t>(sunk[3] + 1)), "Opening");
     EXPECT_EQ(deaths.count, 1) << "only the report past the fourth";
-    EXPECT_NE(driver.log.find("WARNING ColorSwitchComponentManager::SwitchActivated: Current Switch number is too "
-                              "high (5)."),
-              std::string::npos);
+    EXPECT_NE(
+        driver.log.find("WARNING ColorSwitchComponentManager::SwitchActivated: Current Switch number is too "
+                        "high (5)."),
+        std::string::npos);
     // Under the level's darkness: told apart by their hues. Orange and red lead with red, orange
     // with far more green than blue; blue and green lead with their own.
     const auto leads = [](int high, int low, float by) { return high > by * low; };
@@ -166,7 +169,8 @@ TEST(ColorSwitchPuzzleTest, SwitchesSteppedOnInOrderOpenTheDoorOnce) {
     const ingame::Rgba& red = pixels[1];
     const ingame::Rgba& blue = pixels[2];
     const ingame::Rgba& green = pixels[3];
-    EXPECT_TRUE(leads(orange[0], orange[1], 1.4f) && leads(orange[1], orange[2], 2.0f)) << ingame::Rgb(orange);
+    EXPECT_TRUE(leads(orange[0], orange[1], 1.4f) && leads(orange[1], orange[2], 2.0f))
+        << ingame::Rgb(orange);
     EXPECT_TRUE(leads(red[0], red[1], 2.5f) && leads(red[0], red[2], 2.5f)) << ingame::Rgb(red);
     EXPECT_TRUE(leads(blue[2], blue[0], 1.8f) && leads(blue[2], blue[1], 1.8f)) << ingame::Rgb(blue);
     EXPECT_TRUE(leads(green[1], green[0], 1.4f) && leads(green[1], green[2], 1.4f)) << ingame::Rgb(green);
@@ -401,6 +405,6 @@ TEST(ColorSwitchPuzzleTest, DamagedCheckpointRecordsReadAsMissing) {
         kesh::EventDispatcher::getInstance().SendEvent(load);
     };
     driver.Run(kState);
-    EXPECT_EQ(restored, (std::vector<std::pair<bool, bool>>{{false, false}, {false, false}, {false, false},
-                                                             {true, true}}));
+    EXPECT_EQ(restored, (std::vector<std::pair<bool, bool>>{
+                            {false, false}, {false, false}, {false, false}, {true, true}}));
 }

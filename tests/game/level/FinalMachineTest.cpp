@@ -194,7 +194,8 @@ TEST(FinalMachineTest, AnExplosiveArrowBreaksTheEyeRunsTheBarLightsTheRocksAndEn
     EXPECT_NEAR(run.frames.at(hit + 121).energy, 0.95f, 0.01f);
     for (int frame = hit; frame < hit + 120; ++frame)
         ASSERT_LE(run.frames.at(frame).energy, run.frames.at(frame + 1).energy + 1e-6f) << frame;
-    EXPECT_FLOAT_EQ(run.frames.at(hit + 30).glowBar, run.frames.at(hit + 29).energy) << "followed after the hit too";
+    EXPECT_FLOAT_EQ(run.frames.at(hit + 30).glowBar, run.frames.at(hit + 29).energy)
+        << "followed after the hit too";
 
     EXPECT_EQ(run.frames.at(hit + 58).rock, 0u);
     EXPECT_GT(run.frames.at(hit + 105).rock, 0u);

@@ -71,7 +71,12 @@
 #include "game/level/ControlTowerComponent.h"
 #include "game/cinematics/Level1Cinematic.h"
 #include "game/cinematics/SegementShowComponent.h"
+#include "game/level/ColorSwitchComponent.h"
+#include "game/level/ColorSwitchHintComponent.h"
+#include "game/level/ColorSwitchManagerComponent.h"
 #include "game/level/DestructibleComponent.h"
+#include "game/level/ExplosionDestructibleComponent.h"
+#include "game/level/FinalMachineComponent.h"
 #include "game/level/TortureMachineComponent.h"
 #include "game/level/TrainComponent.h"
 #include "game/level/TransporterComponent.h"
@@ -193,4 +198,12 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<WallEnemyDestroyerComponent>("WallEnemyDestroyerComponent");
     RegisterCreator<DoorComponent>("DoorComponent");
     RegisterCreator<SwitchComponent>("SwitchComponent");
+    RegisterCreator<ExplosionDestructibleComponent>("ExplosionDestructibleComponent");
+    RegisterCreator<FinalMachineComponent>("FinalMachineComponent");
+    RegisterCreator<ColorSwitchHintComponent>("ColorSwitchHintComponent");
+    RegisterCreator<ColorSwitchComponent>("ColorSwitchComponent");
+    RegisterCreator<ColorSwitchManagerComponent>("ColorSwitchManagerComponent");
+    RegisterCreator<DoorComponent>("DoorComponent");
+    RegisterCreator<SwitchComponent>("SwitchComponent");
+    RegisterCreator<DroneBehaviorComponent>("DroneBehaviorComponent");
 }

@@ -59,9 +59,7 @@
 #include "graphics/FadingComponent.h"
 #include "graphics/GlowLightComponent.h"
 #include "graphics/GlowRenderableComponent.h"
-#include "graphics/LightSpriteLayer.h"
 #include "graphics/ParticleEditableComponent.h"
-#include "graphics/PrettyCameraBehaviorCMP.h"
 #include "objects/Entity.h"
 #include "objects/EventComponent.h"
 #include "objects/Factory.h"
@@ -203,7 +201,4 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<ColorSwitchHintComponent>("ColorSwitchHintComponent");
     RegisterCreator<ColorSwitchComponent>("ColorSwitchComponent");
     RegisterCreator<ColorSwitchManagerComponent>("ColorSwitchManagerComponent");
-    RegisterCreator<DoorComponent>("DoorComponent");
-    RegisterCreator<SwitchComponent>("SwitchComponent");
-    RegisterCreator<DroneBehaviorComponent>("DroneBehaviorComponent");
 }

@@ -111,7 +111,7 @@ def main_table():
          ] + [Texture(name, "hud", drawn) for name, drawn in arrow_menu.textures()
               ] + [Texture(name, "level", drawn) for name, drawn in cinematics.textures()
                    ] + [Texture(name, "level", picture) for name, picture in pickups.textures()
-                        ] + [Texture(name, "enemies", drawn) for name, drawn in crawlers.textures()]
+                        ] + [Texture(name, "enemies", drawn) for name, drawn in crawlers.textures()
                         ] + [Texture(name, "level", picture) for name, picture in puzzle.textures()]
 
 

@@ -60,6 +60,8 @@ TEST(DoorTest, OpensApartAndClosesShutHandingTheCollidersOver) {
     UseDoorFixture(driver);
     std::vector<DoorSample> samples;
     driver.script = [&](int frame) {
+        if (frame == 2)
+            PlayerDriver::Place(kHeroAway);
         if (frame >= 4)
             samples.push_back(Sample(frame));
         if (frame == 5)

@@ -1,0 +1,183 @@
+// Switches in the real game on the door fixture: the door show (bars, cursor lock, the glide to
+// the door, the stay and the glide back), the countdown held while the hero stands on the switch,
+// the close, a second touch, and the show's record in the checkpoint file.
+#include "engine/Engine.h"
+#include "foundation/Parser.h"
+#include "foundation/Utils.h"
+#include "game/level/CheckpointComponent.h"
+#include "game/level/SwitchComponent.h"
+#include "game/player/PlayerControlComponent.h"
+#include "game/ui/MouseComponent.h"
+#include "graphics/GraphicsSystem.h"
+#include "graphics/PrettyCameraBehaviorCMP.h"
+
+#include "DoorLevel.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct SwitchSample {
+    int frame = 0;
+    std::string state;
+    std::string hero;
+    bool grounded = false;
+    bool following = true;
+    Vector2 camera;
+    bool cursorLocked = false;
+    std::string door;
+    float elapsed = 0.0f;
+    bool showSeen = false;
+    bool doorClosed = true;
+};
+
+std::shared_ptr<SwitchComponent> Switch(const std::string& name = "switch") {
+    return ObjectComponent<SwitchComponent>(name);
+}
+
+std::shared_ptr<PrettyCameraBehaviorCMP> GameCamera() {
+    GraphicsSystem* graphics = Engine::find<GraphicsSystem>();
+    return graphics ? graphics->getCamera<PrettyCameraBehaviorCMP>("MainCamera") : nullptr;
+}
+
+SwitchSample Sample(int frame) {
+    SwitchSample sample;
+    sample.frame = frame;
+    sample.state = StateName(*Switch());
+    sample.hero = StateName(*PlayerDriver::Control());
+    sample.grounded = PlayerDriver::Control()->IsGrounded();
+    sample.following = GameCamera()->following;
+    sample.camera = GameCamera()->getTransform().translation;
+    const auto cursor = ObjectComponent<MouseComponent>("Mouse");
+    sample.cursorLocked = cursor && cursor->locked;
+    sample.door = StateName(*Door());
+    sample.elapsed = Switch()->getOpenCountdown().elapsed;
+    sample.showSeen = Switch()->skipDoorShow.value;
+    sample.doorClosed = Door()->isClosed();
+    return sample;
+}
+
+int FirstIn(const std::vector<SwitchSample>& samples, const std::string& state, int from = 0) {
+    for (const SwitchSample& sample : samples)
+        if (sample.frame >= from && sample.state == state)
+            return sample.frame;
+    return -1;
+}
+
+const SwitchSample& At(const std::vector<SwitchSample>& samples, int frame) {
+    for (const SwitchSample& sample : samples)
+        if (sample.frame == frame)
+            return sample;
+    return samples.back();
+}
+
+const std::string kCheckpointPath = Utils::GetSaveFolder() + CheckpointComponent::kFileName;
+
+TEST(SwitchTest, ShowsTheDoorCountsDownHeldByTheHeroClosesAndOpensAtOnceNextTime) {
+    CheckpointComponent::SaveCheckpointFile(Json::Value());
+    PlayerDriver driver;
+    UseDoorFixture(driver);
+    driver.mostFrames = 900;
+    std::vector<SwitchSample> samples;
+    Json::Value recorded;
+    int active = -1;
+    int inactiveAgain = -1;
+    driver.script = [&](int frame) {
+        if (frame == 5)
+            // Above the switch, touching it: the show waits until he lands.
+            PlayerDriver::Place(Vector2(-800.0f, -150.0f), "Idle");
+        if (frame >= 5)
+            samples.push_back(Sample(frame));
+
+        const std::string& state = samples.empty() ? std::string() : samples.back().state;
+        if (frame == 8)
+            recorded = CheckpointComponent::LoadCheckpointFile();
+        if (active < 0 && state == "Active")
+            active = frame;
+        if (active > 0 && frame == active + 20)
+            PlayerDriver::Place(kHeroAway);
+        if (active > 0 && frame == active + 50)
+            PlayerDriver::Place(Vector2(-800.0f, kDoorFloorY));
+        if (active > 0 && frame == active + 80)
+            PlayerDriver::Place(kHeroAway);
+        if (active > 0 && inactiveAgain < 0 && frame > active + 80 && state == "Inactive") {
+            inactiveAgain = frame;
+            PlayerDriver::Place(Vector2(-800.0f, kDoorFloorY));
+        }
+        if (inactiveAgain > 0 && frame == inactiveAgain + 10)
+            PlayerDriver::Quit();
+    };
+    driver.Run(kDoorLevel);
+
+    // The show was recorded into the empty file, for a restart that sends no load event.
+    Json::Value expected(Json::objectValue);
+    expected["send_checkpoint_load_event"] = false;
+    expected["swiches"]["21"]["activated"] = false;
+    expected["swiches"]["21"]["exposure_done"] = true;
+    EXPECT_EQ(recorded, expected) << recorded.toStyledString();
+
+    const int show = FirstIn(samples, "MoveCamera");
+    ASSERT_GT(show, 0);
+    const int landed = [&] {
+        for (const SwitchSample& sample : samples)
+            if (sample.frame > show && sample.grounded)
+                return sample.frame;
+        return -1;
+    }();
+    ASSERT_GT(landed, show + 2) << "the hero was placed in the air";
+    for (const SwitchSample& sample : samples)
+        if (sample.frame > show && sample.frame < landed) {
+            EXPECT_TRUE(sample.following) << sample.frame;
+            EXPECT_NE(sample.hero, "Inactive") << sample.frame;
+            EXPECT_TRUE(sample.cursorLocked) << sample.frame;
+        }
+    EXPECT_EQ(At(samples, landed + 2).hero, "Inactive");
+    EXPECT_FALSE(At(samples, landed + 2).following);
+
+    // The glide ends short of the door by 720 x 0.8 along the line from the camera.
+    const int stay = FirstIn(samples, "CameraStay");
+    ASSERT_GT(stay, landed);
+    const Vector2 door(-500.0f, -128.0f);
+    const Vector2 start = At(samples, landed).camera;
+    const Vector2 target = door - (door - start).GetNormalized() * (720.0f * 0.8f);
+    EXPECT_NEAR(At(samples, stay).camera.x, target.x, 0.5f);
+    EXPECT_NEAR(At(samples, stay).camera.y, target.y, 0.5f);
+    EXPECT_EQ(At(samples, stay + 1).door, "Opening");
+    EXPECT_EQ(At(samples, stay - 2).door, "Idle");
+
+    // The camera stays max(1.5, 0.5) s, then glides back; the hero gets the game back.
+    const int back = FirstIn(samples, "MoveCamera", stay);
+    EXPECT_NEAR(back - stay, 90, 2);
+    ASSERT_GT(active, back);
+    const SwitchSample& handedBack = At(samples, active);
+    EXPECT_EQ(handedBack.hero, "Idle");
+    EXPECT_TRUE(handedBack.following);
+    EXPECT_FALSE(handedBack.cursorLocked);
+    EXPECT_NEAR(handedBack.camera.x, start.x, 1.0f);
+    EXPECT_TRUE(handedBack.showSeen);
+    EXPECT_FALSE(At(samples, active - 2).showSeen);
+
+    // Standing on it, nothing counts; off it, the countdown runs; back on it, it holds at 0.1 s.
+    EXPECT_FLOAT_EQ(At(samples, active + 19).elapsed, 0.0f);
+    EXPECT_GT(At(samples, active + 45).elapsed, 0.3f);
+    EXPECT_FLOAT_EQ(At(samples, active + 55).elapsed, 0.1f);
+    EXPECT_FLOAT_EQ(At(samples, active + 75).elapsed, 0.1f);
+    // 0.5 + 1.0 s after the hero left it for good, the switch waits for the door to close.
+    const int wait = FirstIn(samples, "Wait", active);
+    EXPECT_NEAR(wait - (active + 80), static_cast<int>((1.5f - 0.1f) * 60.0f) + 2, 3);
+    EXPECT_TRUE(At(samples, wait + 1).door == "TryClosing" || At(samples, wait + 1).door == "Closing");
+    ASSERT_GT(inactiveAgain, wait);
+    EXPECT_TRUE(At(samples, inactiveAgain).doorClosed);
+    EXPECT_FALSE(At(samples, wait).doorClosed);
+
+    // The show has been seen: a second touch opens the door at once, without bars or lock.
+    const SwitchSample& again = At(samples, inactiveAgain + 4);
+    EXPECT_EQ(again.state, "Active");
+    EXPECT_EQ(again.door, "Opening");
+    EXPECT_FALSE(again.cursorLocked);
+    EXPECT_TRUE(again.following);
+}
+
+} // namespace

@@ -121,3 +121,150 @@ TEST(DoorTest, OpensApartAndClosesShutHandingTheCollidersOver) {
 }
 
 } // namespace
+
+namespace {
+
+// Counts the openings a body touching a door was told about.
+struct OpeningsHeard {
+    void On(const DoorOpenedEvent&) { ++count; }
+    int count = 0;
+};
+
+// A small solid block renamed as what it stands for.
+std::shared_ptr<Entity> Body(const std::string& name, const Vector2& position, OpeningsHeard* heard = nullptr) {
+    const std::shared_ptr<Entity> body = Factory::CreateArchetypeAt("Block", position);
+    body->setName(name);
+    body->GetComponent<TransformComponent>()->transform.get().scale = Vector2(32.0f, 32.0f);
+    if (heard)
+        body->getEventListener().AddHandler<OpeningsHeard, const DoorOpenedEvent>(heard, &OpeningsHeard::On);
+    return body;
+}
+
+void MoveTo(const std::weak_ptr<Entity>& body, const Vector2& position) {
+    if (const auto locked = body.lock())
+        locked->GetComponent<TransformComponent>()->transform.get().translation = position;
+}
+
+bool Listed(const std::weak_ptr<Entity>& body) {
+    for (const auto& entry : Door()->getTouching())
+        if (!body.expired() && entry.lock() == body.lock())
+            return true;
+    return false;
+}
+
+bool Gone(const std::weak_ptr<Entity>& body) {
+    const auto locked = body.lock();
+    return !locked || !locked->isAlive();
+}
+
+} // namespace
+
+// The door's left and right faces are at x -532 and -468; its top half rises from y -128..0 to 0..128.
+TEST(DoorTest, DealsWithStuckArrowsAndCrawlersAsItOpensAndWaitsForClingingOnes) {
+    PlayerDriver driver;
+    UseDoorFixture(driver);
+    const Vector2 away(-1100.0f, 200.0f);
+    OpeningsHeard clingingHeard;
+    OpeningsHeard brushingHeard;
+    std::weak_ptr<Entity> stuck, clinging, struck, brushing;
+    std::string heldState, releasedState, reopenedState, unheldState;
+    bool bothListed = false;
+    bool stuckGoneAtOnce = true;
+    bool struckGoneAtOnce = false;
+    bool brushingListed = false;
+    bool brushingDropped = false;
+    int closedAgain = -1;
+    driver.script = [&](int frame) {
+        const auto door = Door();
+        if (frame == 2)
+            PlayerDriver::Place(kHeroAway);
+        if (frame == 5) {
+            stuck = Body("sticky_arrow", Vector2(-460.0f, -100.0f));
+            clinging = Body("wall_enemy", Vector2(-540.0f, -100.0f), &clingingHeard);
+        }
+        if (frame == 8) {
+            bothListed = Listed(stuck) && Listed(clinging);
+            // A crawler on the closed door holds a close.
+            door->Close(0.5f, false);
+        }
+        if (frame == 20) {
+            heldState = StateName(*door);
+            MoveTo(clinging, away);
+        }
+        if (frame == 24)
+            releasedState = StateName(*door);
+        if (frame == 60) {
+            MoveTo(clinging, Vector2(-540.0f, -100.0f));
+            struck = Body("sticky_arrow", Vector2(-500.0f, 40.0f));
+            brushing = Body("wall_enemy", Vector2(-520.0f, 60.0f), &brushingHeard);
+        }
+        if (frame == 63) {
+            stuckGoneAtOnce = !Gone(stuck);
+            door->Open(0.5f, true);
+        }
+        if (frame == 64) {
+            stuckGoneAtOnce = stuckGoneAtOnce && Gone(stuck) && door->getTouching().empty();
+            MoveTo(clinging, away);
+        }
+        if (frame > 64 && frame < 90 && Gone(struck) && Listed(brushing))
+            struckGoneAtOnce = brushingListed = true;
+        if (frame == 100) {
+            // The crawler that brushed the moving half has left it: nothing holds the close.
+            brushingDropped = !Listed(brushing);
+            door->Close(0.5f, false);
+        }
+        if (frame == 102)
+            unheldState = StateName(*door);
+        if (closedAgain < 0 && frame > 102 && door->isClosed() && StateName(*door) == "Idle") {
+            closedAgain = frame;
+            door->Open(0.5f, true);
+        }
+        if (closedAgain > 0 && frame == closedAgain + 3) {
+            reopenedState = StateName(*door);
+            PlayerDriver::Quit();
+        }
+    };
+    driver.Run(kDoorLevel);
+    EXPECT_TRUE(bothListed);
+    EXPECT_EQ(heldState, "TryClosing");
+    EXPECT_TRUE(releasedState == "Closing" || releasedState == "Idle") << releasedState;
+    EXPECT_TRUE(stuckGoneAtOnce);
+    EXPECT_EQ(clingingHeard.count, 1);
+    EXPECT_TRUE(struckGoneAtOnce);
+    EXPECT_TRUE(brushingListed);
+    EXPECT_TRUE(brushingDropped);
+    EXPECT_EQ(unheldState, "Closing");
+    ASSERT_GT(closedAgain, 0);
+    EXPECT_EQ(reopenedState, "Opening");
+    EXPECT_EQ(brushingHeard.count, 0);
+}
+
+TEST(DoorTest, AReversalKeepsTheTimeAlreadySpent) {
+    PlayerDriver driver;
+    UseDoorFixture(driver);
+    float spent = -1.0f;
+    float reversedAt = -1.0f;
+    std::string reversed;
+    driver.script = [&](int frame) {
+        const auto door = Door();
+        if (frame == 2)
+            PlayerDriver::Place(kHeroAway);
+        if (frame == 5)
+            door->Open(1.0f, true);
+        if (frame == 35) {
+            spent = door->getInterpolator().time;
+            door->Close(1.0f, true);
+        }
+        if (frame == 37) {
+            reversed = StateName(*door);
+            reversedAt = door->getInterpolator().time;
+            PlayerDriver::Quit();
+        }
+    };
+    driver.Run(kDoorLevel);
+    EXPECT_EQ(reversed, "Closing");
+    EXPECT_GT(spent, 0.4f);
+    // Closing starts where the opening stood, not from zero.
+    EXPECT_GE(reversedAt, spent);
+    EXPECT_LE(reversedAt, spent + 2.5f / 60.0f);
+}

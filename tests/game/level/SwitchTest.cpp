@@ -3,12 +3,15 @@
 // the close, a second touch, and the show's record in the checkpoint file.
 #include "engine/Engine.h"
 #include "foundation/Parser.h"
+#include "foundation/events/EventDispatcher.h"
 #include "foundation/Utils.h"
 #include "game/level/CheckpointComponent.h"
 #include "game/level/SwitchComponent.h"
+#include "game/player/ExplosionEvents.h"
 #include "game/player/PlayerControlComponent.h"
 #include "game/ui/MouseComponent.h"
 #include "graphics/GraphicsSystem.h"
+#include "sound/SoundComponent.h"
 #include "graphics/PrettyCameraBehaviorCMP.h"
 
 #include "DoorLevel.h"
@@ -181,3 +184,144 @@ TEST(SwitchTest, ShowsTheDoorCountsDownHeldByTheHeroClosesAndOpensAtOnceNextTime
 }
 
 } // namespace
+
+namespace {
+
+void Blast(const Vector2& at) {
+    ManaExplosionEvent blast(100.0f, at);
+    kesh::EventDispatcher::getInstance().SendEvent(blast);
+}
+
+const Vector2 kSwitch(-800.0f, kDoorFloorY);
+
+} // namespace
+
+// A show recorded before any checkpoint plays again after a restart; once a checkpoint was taken
+// after it, it does not. A blast during the show changes nothing; a hero taken off the switch
+// during the show lets the countdown run; a blast near an idle switch activates it.
+TEST(SwitchTest, ARestartShowsTheDoorAgainUntilACheckpointRemembersTheShow) {
+    CheckpointComponent::SaveCheckpointFile(Json::Value());
+    PlayerDriver driver;
+    UseDoorFixture(driver);
+    driver.mostFrames = 700;
+    std::vector<SwitchSample> second;
+    std::string firstShow, secondShow, afterBlast, thirdRun;
+    bool thirdLocked = true;
+    int stayed = -1;
+    int active = -1;
+    driver.script = [&](int frame) {
+        if (driver.restarts == 0) {
+            if (frame == 2)
+                PlayerDriver::Place(kSwitch);
+            if (frame == 6) {
+                firstShow = StateName(*Switch());
+                PlayerDriver::Control()->Die();
+            }
+            return;
+        }
+        if (driver.restarts == 1) {
+            if (frame == 2)
+                PlayerDriver::Place(kSwitch);
+            if (frame < 2)
+                return;
+            second.push_back(Sample(frame));
+            const std::string& state = second.back().state;
+            if (frame == 6)
+                secondShow = state;
+            if (stayed < 0 && state == "CameraStay") {
+                stayed = frame;
+                Blast(Vector2(-800.0f, -224.0f));
+                PlayerDriver::Place(kHeroAway, "Inactive");
+            }
+            if (stayed > 0 && frame == stayed + 2)
+                afterBlast = state;
+            if (active < 0 && state == "Active")
+                active = frame;
+            if (active > 0 && frame == active + 30)
+                PlayerDriver::Place(Vector2(-1000.0f, kDoorFloorY));
+            if (active > 0 && frame == active + 35)
+                PlayerDriver::Control()->Die();
+            return;
+        }
+        if (frame == 3)
+            Blast(Vector2(-800.0f, -250.0f));
+        if (frame == 6) {
+            thirdRun = StateName(*Switch());
+            const auto cursor = ObjectComponent<MouseComponent>("Mouse");
+            thirdLocked = cursor && cursor->locked;
+            PlayerDriver::Quit();
+        }
+    };
+    driver.Run(kDoorLevel);
+    EXPECT_EQ(firstShow, "MoveCamera");
+    ASSERT_EQ(driver.restarts, 2);
+    // No checkpoint yet: the show plays again.
+    EXPECT_EQ(secondShow, "MoveCamera");
+    EXPECT_TRUE(At(second, 20).cursorLocked);
+    ASSERT_GT(stayed, 0);
+    EXPECT_EQ(afterBlast, "CameraStay");
+    ASSERT_GT(active, stayed);
+    const SwitchSample& handedBack = At(second, active);
+    EXPECT_EQ(handedBack.hero, "Idle");
+    EXPECT_TRUE(handedBack.following);
+    EXPECT_FALSE(handedBack.cursorLocked);
+    // He left the switch during the show: the countdown runs.
+    EXPECT_GT(At(second, active + 20).elapsed, 0.25f);
+    // After the checkpoint the show is remembered: the blast opens the door at once.
+    EXPECT_EQ(thirdRun, "Active");
+    EXPECT_FALSE(thirdLocked);
+}
+
+// The stay-open switch, touched after the state's first 60 frames, takes a checkpoint that holds
+// it as activated with its show seen; after a death its trapdoor opens again with its sound, the
+// switch waits without a show, and the door's "Switch to disable" stays off.
+TEST(SwitchTest, AStayOpenSwitchKeepsItsTrapdoorOpenAcrossADeath) {
+    Utils::RemoveFile(kCheckpointPath);
+    PlayerDriver driver;
+    UseDoorFixture(driver);
+    driver.mostFrames = 600;
+    Json::Value written;
+    std::string waited;
+    bool disabledBefore = false;
+    std::string doorAfter, switchAfter, heroAfter;
+    bool soundAfter = false;
+    bool disabledAfter = false;
+    driver.script = [&](int frame) {
+        const auto final = Switch("switch_final");
+        if (driver.restarts == 0) {
+            if (frame == 2)
+                PlayerDriver::Place(kHeroAway);
+            if (frame == 70)
+                PlayerDriver::Place(Vector2(0.0f, kDoorFloorY));
+            if (frame == 74)
+                written = CheckpointComponent::LoadCheckpointFile();
+            if (frame > 74 && waited.empty() && StateName(*final) == "Wait") {
+                waited = "Wait";
+                disabledBefore = !ObjectComponent<SwitchComponent>("switch_city")->isActive();
+                PlayerDriver::Control()->Die();
+            }
+            return;
+        }
+        if (frame == 4) {
+            doorAfter = StateName(*Door("trampilla"));
+            switchAfter = StateName(*final);
+            heroAfter = StateName(*PlayerDriver::Control());
+            soundAfter = Factory::FindObject("trampilla")->GetComponent<SoundComponent>()->getVoice("door_open") != nullptr;
+            disabledAfter = !ObjectComponent<SwitchComponent>("switch_city")->isActive();
+            PlayerDriver::Quit();
+        }
+    };
+    driver.Run(kDoorLevel);
+    ASSERT_TRUE(written.isObject()) << written;
+    EXPECT_TRUE(written["send_checkpoint_load_event"].asBool());
+    EXPECT_EQ(written["swiches"]["31"]["activated"], true);
+    EXPECT_EQ(written["swiches"]["31"]["exposure_done"], true);
+    EXPECT_EQ(waited, "Wait");
+    EXPECT_TRUE(disabledBefore);
+    ASSERT_EQ(driver.restarts, 1);
+    EXPECT_EQ(doorAfter, "Opening");
+    EXPECT_TRUE(soundAfter);
+    EXPECT_EQ(switchAfter, "Wait");
+    EXPECT_NE(heroAfter, "Inactive");
+    EXPECT_TRUE(disabledAfter);
+}

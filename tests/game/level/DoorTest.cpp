@@ -1,6 +1,10 @@
 // Doors in the real game on the door fixture: the halves slide apart and together through the
 // door's states, the colliders hand over, and what touched the door is dealt with as it opens.
+#include "engine/Engine.h"
+#include "graphics/Camera.h"
 #include "graphics/GlowRenderableComponent.h"
+#include "graphics/GraphicsSystem.h"
+#include "graphics/Texture.h"
 #include "physics/CollisionComponent.h"
 #include "sound/SoundComponent.h"
 #include "sound/Voice.h"
@@ -9,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <map>
 #include <vector>
 
 namespace {
@@ -267,4 +273,71 @@ TEST(DoorTest, AReversalKeepsTheTimeAlreadySpent) {
     // Closing starts where the opening stood, not from zero.
     EXPECT_GE(reversedAt, spent);
     EXPECT_LE(reversedAt, spent + 2.5f / 60.0f);
+}
+
+namespace {
+
+struct HalfLook {
+    std::string texture;
+    int flip = 0;
+    bool glow = true;
+};
+
+HalfLook LookOf(const std::string& door, const char* half) {
+    const auto renderable = PartOf<GlowRenderableComponent>(door, half);
+    const auto texture = renderable->getTexture();
+    return {texture ? texture->GetName() : std::string(), renderable->flip_axis.value, renderable->render_glow};
+}
+
+} // namespace
+
+// Looks by kind of door, and what a player sees: the halves shut the doorway when closed and leave
+// it clear when open.
+TEST(DoorTest, TakesItsLookByKindAndShowsTheDoorwayShutOrClear) {
+    PlayerDriver driver;
+    UseDoorFixture(driver);
+    std::map<std::string, std::pair<HalfLook, HalfLook>> looks;
+    std::array<unsigned char, 4> shut{}, clear{};
+    Vector2 camera;
+    driver.script = [&](int frame) {
+        if (frame == 2)
+            PlayerDriver::Place(Vector2(-650.0f, kDoorFloorY));
+        if (frame == 3)
+            for (const char* door : {"door", "trampilla", "city_door"})
+                looks[door] = {LookOf(door, "Door_Top"), LookOf(door, "Door_Bot")};
+        if (frame == 60)
+            Door()->Open(0.5f, false);
+        if (frame == 110)
+            PlayerDriver::Quit();
+    };
+    driver.drawn = [&](int frame) {
+        const auto graphics = Engine::find<GraphicsSystem>();
+        camera = graphics->getCamera("MainCamera")->getTransform().translation;
+        // A point of the doorway, above the halves' seam.
+        const Vector2 view = Vector2(-500.0f, -80.0f) - camera;
+        if (frame == 55)
+            shut = PlayerDriver::PixelAt(view);
+        if (frame == 105)
+            clear = PlayerDriver::PixelAt(view);
+    };
+    driver.Run(kDoorLevel);
+
+    const auto& [top, bottom] = looks["door"];
+    EXPECT_EQ(top.texture, "door_half");
+    EXPECT_EQ(top.flip, bottom.flip);
+    EXPECT_FALSE(top.glow);
+    const auto& [flatTop, flatBottom] = looks["trampilla"];
+    EXPECT_EQ(flatTop.flip, 0);
+    EXPECT_EQ(flatBottom.flip, 0);
+    const auto& [cityTop, cityBottom] = looks["city_door"];
+    EXPECT_EQ(cityTop.texture, "door_city");
+    EXPECT_EQ(cityBottom.texture, "door_city");
+    EXPECT_EQ(cityTop.flip, 2);
+    EXPECT_EQ(cityBottom.flip, 3);
+
+    // The closed half is the door's grey steel; open, the doorway shows the darker room behind.
+    const int shutSum = shut[0] + shut[1] + shut[2];
+    const int clearSum = clear[0] + clear[1] + clear[2];
+    EXPECT_GT(shutSum, clearSum + 60) << "shut " << shutSum << ", clear " << clearSum;
+    EXPECT_NEAR(shut[0], shut[2], 40);
 }

@@ -9,6 +9,7 @@
 #include "game/level/SwitchComponent.h"
 #include "game/player/ExplosionEvents.h"
 #include "game/player/PlayerControlComponent.h"
+#include "game/ui/LifeBarRenderableComponent.h"
 #include "game/ui/MouseComponent.h"
 #include "graphics/GraphicsSystem.h"
 #include "sound/SoundComponent.h"
@@ -324,4 +325,64 @@ TEST(SwitchTest, AStayOpenSwitchKeepsItsTrapdoorOpenAcrossADeath) {
     EXPECT_EQ(switchAfter, "Wait");
     EXPECT_NE(heroAfter, "Inactive");
     EXPECT_TRUE(disabledAfter);
+}
+
+// The city switch has no show: its door opens at once; its gear spins up and its bar shows the
+// countdown while it runs.
+TEST(SwitchTest, ACitySwitchTurnsItsGearAndShowsItsCountdownOnABar) {
+    PlayerDriver driver;
+    UseDoorFixture(driver);
+    driver.mostFrames = 300;
+    struct CitySample {
+        int frame;
+        std::string state;
+        float gearSpeed;
+        float gearAngle;
+        bool barVisible;
+        float barPercentage;
+        float share;
+    };
+    std::vector<CitySample> samples;
+    std::string door;
+    bool citySound = false;
+    driver.script = [&](int frame) {
+        if (frame == 2)
+            PlayerDriver::Place(Vector2(700.0f, kDoorFloorY));
+        if (frame == 8)
+            PlayerDriver::Place(kHeroAway);
+        if (frame < 3)
+            return;
+        const auto city = Switch("switch_city");
+        const auto bar = PartOf<LifeBarRenderableComponent>("switch_city", "switch_bar");
+        const CoolDown& countdown = city->getOpenCountdown();
+        samples.push_back({frame, StateName(*city), city->getGearSpeed(),
+                           PartOf<TransformComponent>("switch_city", "switch_gear")->transform.get().orientation,
+                           bar->visible.value, bar->getPercentage(), countdown.elapsed / countdown.duration});
+        if (frame == 6) {
+            door = StateName(*Door("city_door"));
+            citySound = Factory::FindObject("city_door")->GetComponent<SoundComponent>()->getVoice("door_city_open") != nullptr;
+        }
+        if (frame > 20 && samples.back().state == "Inactive")
+            PlayerDriver::Quit();
+    };
+    driver.Run(kDoorLevel);
+    EXPECT_EQ(door, "Opening");
+    EXPECT_TRUE(citySound);
+    ASSERT_GT(samples.size(), 100u);
+    bool sawBar = false;
+    for (size_t i = 1; i < samples.size(); ++i) {
+        const CitySample& sample = samples[i];
+        if (sample.state == "Active") {
+            EXPECT_GT(sample.gearAngle, samples[i - 1].gearAngle) << sample.frame;
+            EXPECT_EQ(sample.barVisible, sample.barPercentage > 0.0f && sample.barPercentage < 1.0f) << sample.frame;
+            sawBar = sawBar || sample.barVisible;
+        }
+        if (sample.state == "Wait" || sample.state == "Inactive") {
+            EXPECT_FALSE(sample.barVisible) << sample.frame;
+        }
+    }
+    EXPECT_TRUE(sawBar);
+    // Spun up to 180 degrees a second within a second of turning on.
+    EXPECT_NEAR(samples[70].gearSpeed, 180.0f, 1.0f);
+    EXPECT_EQ(samples.back().state, "Inactive");
 }

@@ -6,6 +6,7 @@
 #include "graphics/GraphicsSystem.h"
 #include "graphics/Texture.h"
 #include "physics/CollisionComponent.h"
+#include "physics/PhysicsComponent.h"
 #include "sound/SoundComponent.h"
 #include "sound/Voice.h"
 
@@ -245,18 +246,28 @@ TEST(DoorTest, DealsWithStuckArrowsAndCrawlersAsItOpensAndWaitsForClingingOnes) 
     EXPECT_EQ(brushingHeard.count, 0);
 }
 
-TEST(DoorTest, AReversalKeepsTheTimeAlreadySpent) {
+// The hero against a closed door does not slide along it; a reversal keeps the time spent.
+TEST(DoorTest, HoldsTheHeroAgainstItAndAReversalKeepsTheTimeAlreadySpent) {
     PlayerDriver driver;
     UseDoorFixture(driver);
     float spent = -1.0f;
     float reversedAt = -1.0f;
     std::string reversed;
+    bool dragAtTheDoor = false;
+    bool dragAway = true;
     driver.script = [&](int frame) {
         const auto door = Door();
+        const auto body = PlayerDriver::Player()->GetComponent<PhysicsComponent>();
         if (frame == 2)
+            PlayerDriver::Place(Vector2(-545.0f, kDoorFloorY));
+        if (frame == 3)
+            dragAtTheDoor = body->applyDrag;
+        if (frame == 4)
             PlayerDriver::Place(kHeroAway);
-        if (frame == 5)
+        if (frame == 5) {
+            dragAway = body->applyDrag;
             door->Open(1.0f, true);
+        }
         if (frame == 35) {
             spent = door->getInterpolator().time;
             door->Close(1.0f, true);
@@ -268,6 +279,8 @@ TEST(DoorTest, AReversalKeepsTheTimeAlreadySpent) {
         }
     };
     driver.Run(kDoorLevel);
+    EXPECT_TRUE(dragAtTheDoor);
+    EXPECT_FALSE(dragAway);
     EXPECT_EQ(reversed, "Closing");
     EXPECT_GT(spent, 0.4f);
     // Closing starts where the opening stood, not from zero.

@@ -83,10 +83,16 @@ void DoorComponent::Initialize() {
     AddState(this, "Idle", nullptr, nullptr, nullptr);
     SetInitialState("Idle");
 
-    for (const char* name : {"Door_Top", "Door_Bot"}) {
-        const std::shared_ptr<Entity> half = FindDescendant(owner, name);
+    struct HalfSlot {
+        const char* name;
+        std::weak_ptr<Entity>& entity;
+        std::weak_ptr<TransformComponent>& transform;
+    };
+    for (const HalfSlot& slot : {HalfSlot{"Door_Top", topHalf, topTransform},
+                                 HalfSlot{"Door_Bot", bottomHalf, bottomTransform}}) {
+        const std::shared_ptr<Entity> half = FindDescendant(owner, slot.name);
         if (!half) {
-            Warn(std::string("half \"") + name + "\"");
+            Warn(std::string("half \"") + slot.name + "\"");
             continue;
         }
         kesh::ListenerHandler& halfListener = half->getEventListener();
@@ -95,8 +101,8 @@ void DoorComponent::Initialize() {
         // would hold every later close.
         halfListener.AddHandler<DoorComponent, const CollisionEndedEvent>(this,
                                                                           &DoorComponent::OnHalfCollisionEnded);
-        (name[5] == 'T' ? topHalf : bottomHalf) = half;
-        (name[5] == 'T' ? topTransform : bottomTransform) = half->GetComponent<TransformComponent>();
+        slot.entity = half;
+        slot.transform = half->GetComponent<TransformComponent>();
     }
 
     doorCurve.setInterpFunction(kEaseOut);

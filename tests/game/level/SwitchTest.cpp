@@ -6,6 +6,7 @@
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/Utils.h"
 #include "game/level/CheckpointComponent.h"
+#include "game/level/CheckpointEvents.h"
 #include "game/level/SwitchComponent.h"
 #include "game/player/ExplosionEvents.h"
 #include "game/player/PlayerControlComponent.h"
@@ -385,4 +386,56 @@ TEST(SwitchTest, ACitySwitchTurnsItsGearAndShowsItsCountdownOnABar) {
     // Spun up to 180 degrees a second within a second of turning on.
     EXPECT_NEAR(samples[70].gearSpeed, 180.0f, 1.0f);
     EXPECT_EQ(samples.back().state, "Inactive");
+}
+
+// Damaged records (a hand-edited or broken checkpoint file) read as missing: nothing throws and
+// the switch keeps its own values; recording a show mends the file's "swiches" around the rest.
+TEST(SwitchTest, DamagedRecordsCountAsMissing) {
+    Json::Value damagedFile(Json::objectValue);
+    damagedFile["level"] = "Level-22";
+    damagedFile["send_checkpoint_load_event"] = true;
+    damagedFile["swiches"] = Json::Value(Json::arrayValue);
+    damagedFile["swiches"].append(21);
+    CheckpointComponent::SaveCheckpointFile(damagedFile);
+    std::vector<Json::Value> payloads;
+    for (const char* text : {R"({"swiches": [1, 2]})", R"({"swiches": {"21": "text"}})",
+                             R"({"swiches": {"21": {"activated": "yes", "exposure_done": 3}}})", R"([])",
+                             R"("swiches")"}) {
+        Json::Value value;
+        ASSERT_TRUE(Json::Reader().parse(text, value)) << text;
+        payloads.push_back(value);
+    }
+    PlayerDriver driver;
+    UseDoorFixture(driver);
+    std::vector<std::string> states;
+    std::vector<bool> seen;
+    Json::Value mended;
+    std::string touched;
+    driver.script = [&](int frame) {
+        if (frame == 2)
+            PlayerDriver::Place(kHeroAway);
+        if (frame == 5)
+            for (const Json::Value& payload : payloads) {
+                CheckpointLoadEvent event(&payload);
+                kesh::EventDispatcher::getInstance().SendEvent(event);
+                seen.push_back(Switch()->skipDoorShow.value || Switch("switch_final")->isActivated());
+            }
+        if (frame == 7)
+            states = {StateName(*Switch()), StateName(*Switch("switch_final"))};
+        if (frame == 8)
+            PlayerDriver::Place(kSwitch);
+        if (frame == 11) {
+            touched = StateName(*Switch());
+            mended = CheckpointComponent::LoadCheckpointFile();
+            PlayerDriver::Quit();
+        }
+    };
+    driver.Run(kDoorLevel);
+    EXPECT_EQ(seen, std::vector<bool>(payloads.size(), false));
+    EXPECT_EQ(states, (std::vector<std::string>{"Inactive", "Inactive"}));
+    EXPECT_EQ(touched, "MoveCamera");
+    EXPECT_EQ(mended["level"], "Level-22");
+    EXPECT_EQ(mended["send_checkpoint_load_event"], true);
+    EXPECT_EQ(mended["swiches"]["21"]["exposure_done"], true);
+    EXPECT_EQ(mended["swiches"]["21"]["activated"], false);
 }

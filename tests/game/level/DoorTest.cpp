@@ -138,7 +138,8 @@ struct OpeningsHeard {
 };
 
 // A small solid block renamed as what it stands for.
-std::shared_ptr<Entity> Body(const std::string& name, const Vector2& position, OpeningsHeard* heard = nullptr) {
+std::shared_ptr<Entity> Body(const std::string& name, const Vector2& position,
+                             OpeningsHeard* heard = nullptr) {
     const std::shared_ptr<Entity> body = Factory::CreateArchetypeAt("Block", position);
     body->setName(name);
     body->GetComponent<TransformComponent>()->transform.get().scale = Vector2(32.0f, 32.0f);
@@ -299,7 +300,8 @@ struct HalfLook {
 HalfLook LookOf(const std::string& door, const char* half) {
     const auto renderable = PartOf<GlowRenderableComponent>(door, half);
     const auto texture = renderable->getTexture();
-    return {texture ? texture->GetName() : std::string(), renderable->flip_axis.value, renderable->render_glow};
+    return {texture ? texture->GetName() : std::string(), renderable->flip_axis.value,
+            renderable->render_glow};
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 // the close, a second touch, and the show's record in the checkpoint file.
 #include "engine/Engine.h"
 #include "foundation/Parser.h"
-#include "foundation/events/EventDispatcher.h"
 #include "foundation/Utils.h"
+#include "foundation/events/EventDispatcher.h"
 #include "game/level/CheckpointComponent.h"
 #include "game/level/CheckpointEvents.h"
 #include "game/level/SwitchComponent.h"
@@ -13,8 +13,8 @@
 #include "game/ui/LifeBarRenderableComponent.h"
 #include "game/ui/MouseComponent.h"
 #include "graphics/GraphicsSystem.h"
-#include "sound/SoundComponent.h"
 #include "graphics/PrettyCameraBehaviorCMP.h"
+#include "sound/SoundComponent.h"
 
 #include "DoorLevel.h"
 
@@ -308,7 +308,9 @@ TEST(SwitchTest, AStayOpenSwitchKeepsItsTrapdoorOpenAcrossADeath) {
             doorAfter = StateName(*Door("trampilla"));
             switchAfter = StateName(*final);
             heroAfter = StateName(*PlayerDriver::Control());
-            soundAfter = Factory::FindObject("trampilla")->GetComponent<SoundComponent>()->getVoice("door_open") != nullptr;
+            soundAfter =
+                Factory::FindObject("trampilla")->GetComponent<SoundComponent>()->getVoice("door_open") !=
+                nullptr;
             disabledAfter = !ObjectComponent<SwitchComponent>("switch_city")->isActive();
             PlayerDriver::Quit();
         }
@@ -356,12 +358,15 @@ TEST(SwitchTest, ACitySwitchTurnsItsGearAndShowsItsCountdownOnABar) {
         const auto city = Switch("switch_city");
         const auto bar = PartOf<LifeBarRenderableComponent>("switch_city", "switch_bar");
         const CoolDown& countdown = city->getOpenCountdown();
-        samples.push_back({frame, StateName(*city), city->getGearSpeed(),
-                           PartOf<TransformComponent>("switch_city", "switch_gear")->transform.get().orientation,
-                           bar->visible.value, bar->getPercentage(), countdown.elapsed / countdown.duration});
+        samples.push_back(
+            {frame, StateName(*city), city->getGearSpeed(),
+             PartOf<TransformComponent>("switch_city", "switch_gear")->transform.get().orientation,
+             bar->visible.value, bar->getPercentage(), countdown.elapsed / countdown.duration});
         if (frame == 6) {
             door = StateName(*Door("city_door"));
-            citySound = Factory::FindObject("city_door")->GetComponent<SoundComponent>()->getVoice("door_city_open") != nullptr;
+            citySound = Factory::FindObject("city_door")
+                            ->GetComponent<SoundComponent>()
+                            ->getVoice("door_city_open") != nullptr;
         }
         if (frame > 20 && samples.back().state == "Inactive")
             PlayerDriver::Quit();
@@ -375,7 +380,8 @@ TEST(SwitchTest, ACitySwitchTurnsItsGearAndShowsItsCountdownOnABar) {
         const CitySample& sample = samples[i];
         if (sample.state == "Active") {
             EXPECT_GT(sample.gearAngle, samples[i - 1].gearAngle) << sample.frame;
-            EXPECT_EQ(sample.barVisible, sample.barPercentage > 0.0f && sample.barPercentage < 1.0f) << sample.frame;
+            EXPECT_EQ(sample.barVisible, sample.barPercentage > 0.0f && sample.barPercentage < 1.0f)
+                << sample.frame;
             sawBar = sawBar || sample.barVisible;
         }
         if (sample.state == "Wait" || sample.state == "Inactive") {
@@ -398,9 +404,9 @@ TEST(SwitchTest, DamagedRecordsCountAsMissing) {
     damagedFile["swiches"].append(21);
     CheckpointComponent::SaveCheckpointFile(damagedFile);
     std::vector<Json::Value> payloads;
-    for (const char* text : {R"({"swiches": [1, 2]})", R"({"swiches": {"21": "text"}})",
-                             R"({"swiches": {"21": {"activated": "yes", "exposure_done": 3}}})", R"([])",
-                             R"("swiches")"}) {
+    for (const char* text :
+         {R"({"swiches": [1, 2]})", R"({"swiches": {"21": "text"}})",
+          R"({"swiches": {"21": {"activated": "yes", "exposure_done": 3}}})", R"([])", R"("swiches")"}) {
         Json::Value value;
         ASSERT_TRUE(Json::Reader().parse(text, value)) << text;
         payloads.push_back(value);

@@ -4,6 +4,8 @@
 #include "graphics/Camera.h"
 #include "graphics/GlowRenderableComponent.h"
 #include "graphics/GraphicsSystem.h"
+#include "graphics/ParticleEmitter.h"
+#include "graphics/ParticleSystemComponent.h"
 #include "graphics/Texture.h"
 #include "physics/CollisionComponent.h"
 #include "physics/PhysicsComponent.h"
@@ -38,6 +40,7 @@ struct DoorSample {
     bool curveFinished = false;
     bool soundStarted = false;
     bool soundPaused = false;
+    bool dust = false;
 };
 
 DoorSample Sample(int frame, const std::string& name = "door") {
@@ -57,6 +60,8 @@ DoorSample Sample(int frame, const std::string& name = "door") {
     const auto voice = Factory::FindObject(name)->GetComponent<SoundComponent>()->getVoice(
         door->cityDoor.value ? "door_city_open" : "door_open");
     sample.curveFinished = door->getInterpolator().isFinished();
+    const auto particles = PartOf<ParticleSystemComponent>(name, "particles");
+    sample.dust = particles && !particles->getEmitters().empty() && particles->getEmitters().front()->emit;
     sample.soundStarted = voice != nullptr;
     sample.soundPaused = voice && voice->paused;
     return sample;
@@ -109,6 +114,9 @@ TEST(DoorTest, OpensApartAndClosesShutHandingTheCollidersOver) {
     EXPECT_EQ(samples[2].state, "Opening");
     EXPECT_TRUE(samples[2].soundStarted);
     EXPECT_FALSE(samples[1].soundStarted);
+    // The dust puffs as the halves part.
+    EXPECT_FALSE(samples[1].dust);
+    EXPECT_TRUE(samples[2].dust);
     ASSERT_GT(opened, 0);
     EXPECT_NEAR(opened, 5 + 62, 2);
     const DoorSample& open = samples[static_cast<size_t>(opened - 4)];

@@ -444,4 +444,10 @@ TEST(SwitchTest, DamagedRecordsCountAsMissing) {
     EXPECT_EQ(mended["send_checkpoint_load_event"], true);
     EXPECT_EQ(mended["swiches"]["21"]["exposure_done"], true);
     EXPECT_EQ(mended["swiches"]["21"]["activated"], false);
+    // The fixture's switch without a door says so once.
+    size_t warnings = 0;
+    for (size_t at = driver.log.find("WARNING SwitchComponent"); at != std::string::npos;
+         at = driver.log.find("WARNING SwitchComponent", at + 1))
+        ++warnings;
+    EXPECT_EQ(warnings, 1u) << driver.log;
 }

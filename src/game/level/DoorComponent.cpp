@@ -31,7 +31,8 @@ template <class T> std::shared_ptr<T> ComponentOf(const std::weak_ptr<Entity>& e
 }
 
 void SetFlip(RenderableComponent& renderable, int bit, bool on) {
-    renderable.flip_axis.value = on ? (renderable.flip_axis.value | bit) : (renderable.flip_axis.value & ~bit);
+    renderable.flip_axis.value =
+        on ? (renderable.flip_axis.value | bit) : (renderable.flip_axis.value & ~bit);
 }
 
 // A crawler touching the door lets go of it.
@@ -83,20 +84,27 @@ void DoorComponent::Initialize() {
     AddState(this, "Idle", nullptr, nullptr, nullptr);
     SetInitialState("Idle");
 
-    for (const char* name : {"Door_Top", "Door_Bot"}) {
-        const std::shared_ptr<Entity> half = FindDescendant(owner, name);
+    struct HalfSlot {
+        const char* name;
+        std::weak_ptr<Entity>& entity;
+        std::weak_ptr<TransformComponent>& transform;
+    };
+    for (const HalfSlot& slot :
+         {HalfSlot{"Door_Top", topHalf, topTransform}, HalfSlot{"Door_Bot", bottomHalf, bottomTransform}}) {
+        const std::shared_ptr<Entity> half = FindDescendant(owner, slot.name);
         if (!half) {
-            Warn(std::string("half \"") + name + "\"");
+            Warn(std::string("half \"") + slot.name + "\"");
             continue;
         }
         kesh::ListenerHandler& halfListener = half->getEventListener();
-        halfListener.AddHandler<DoorComponent, const CollisionStartedEvent>(this, &DoorComponent::OnCollisionStarted);
+        halfListener.AddHandler<DoorComponent, const CollisionStartedEvent>(
+            this, &DoorComponent::OnCollisionStarted);
         // Contacts that end on a half leave the list too, or a crawler that brushed a moving half
         // would hold every later close.
-        halfListener.AddHandler<DoorComponent, const CollisionEndedEvent>(this,
-                                                                          &DoorComponent::OnHalfCollisionEnded);
-        (name[5] == 'T' ? topHalf : bottomHalf) = half;
-        (name[5] == 'T' ? topTransform : bottomTransform) = half->GetComponent<TransformComponent>();
+        halfListener.AddHandler<DoorComponent, const CollisionEndedEvent>(
+            this, &DoorComponent::OnHalfCollisionEnded);
+        slot.entity = half;
+        slot.transform = half->GetComponent<TransformComponent>();
     }
 
     doorCurve.setInterpFunction(kEaseOut);
@@ -116,7 +124,8 @@ void DoorComponent::Initialize() {
         if (bottom)
             SetFlip(*bottom, kFlipX, true);
     } else if (owner->getName() != "trampilla") {
-        const bool flip = static_cast<float>(platform::Random()) / static_cast<float>(platform::kRandomMax) > 0.5f;
+        const bool flip =
+            static_cast<float>(platform::Random()) / static_cast<float>(platform::kRandomMax) > 0.5f;
         for (const auto& half : {top, bottom})
             if (half)
                 SetFlip(*half, kFlipX, flip);
@@ -301,8 +310,9 @@ void DoorComponent::OnHalfCollisionEnded(const CollisionEndedEvent& event) {
 }
 
 void DoorComponent::AddTouching(const std::shared_ptr<Entity>& entity) {
-    const bool listed = std::any_of(touching.begin(), touching.end(),
-                                    [&](const std::weak_ptr<Entity>& entry) { return entry.lock() == entity; });
+    const bool listed =
+        std::any_of(touching.begin(), touching.end(),
+                    [&](const std::weak_ptr<Entity>& entry) { return entry.lock() == entity; });
     if (!listed)
         touching.push_back(entity);
 }

@@ -42,11 +42,11 @@ SwitchComponent::SwitchComponent(const SwitchComponent& other)
       percentageToDoor(other.percentageToDoor), cameraStayTime(other.cameraStayTime),
       particlesInterpDistance(other.particlesInterpDistance), particlesInterpTime(other.particlesInterpTime),
       cityGearSpeed(other.cityGearSpeed), isCitySwitch(other.isCitySwitch), cameraCurve(other.cameraCurve),
-      savedCameraPosition(other.savedCameraPosition), cameraMoving(other.cameraMoving), showing(other.showing),
-      activated(other.activated), playerOff(other.playerOff), openCountdown(other.openCountdown),
-      stayCountdown(other.stayCountdown), particlesCurve(other.particlesCurve),
-      authoredParticleRadius(other.authoredParticleRadius), gearCurve(other.gearCurve), gearSpeed(other.gearSpeed),
-      warned(other.warned) {
+      savedCameraPosition(other.savedCameraPosition), cameraMoving(other.cameraMoving),
+      showing(other.showing), activated(other.activated), playerOff(other.playerOff),
+      openCountdown(other.openCountdown), stayCountdown(other.stayCountdown),
+      particlesCurve(other.particlesCurve), authoredParticleRadius(other.authoredParticleRadius),
+      gearCurve(other.gearCurve), gearSpeed(other.gearSpeed), warned(other.warned) {
     // The copy's gear curve drives the copy's speed.
     gearCurve.setTarget(&gearSpeed);
 }
@@ -86,10 +86,12 @@ void SwitchComponent::WriteEditable(Json::Value& object) const {
 
 void SwitchComponent::Initialize() {
     kesh::ListenerHandler& listener = getOwner()->getEventListener();
-    listener.AddHandler<SwitchComponent, const CollisionStartedEvent>(this, &SwitchComponent::OnCollisionStarted);
+    listener.AddHandler<SwitchComponent, const CollisionStartedEvent>(this,
+                                                                      &SwitchComponent::OnCollisionStarted);
     listener.AddHandler<SwitchComponent, const CollisionEndedEvent>(this, &SwitchComponent::OnCollisionEnded);
     listener.Subscribe<SwitchComponent, const ManaExplosionEvent>(this, &SwitchComponent::OnManaExplosion);
-    listener.Subscribe<SwitchComponent, const CheckpointTakenEvent>(this, &SwitchComponent::OnCheckpointTaken);
+    listener.Subscribe<SwitchComponent, const CheckpointTakenEvent>(this,
+                                                                    &SwitchComponent::OnCheckpointTaken);
     listener.Subscribe<SwitchComponent, const CheckpointLoadEvent>(this, &SwitchComponent::OnCheckpointLoad);
 
     using S = SwitchComponent;

@@ -72,13 +72,12 @@ void SwitchComponent::MoveCameraEnter() {
     if (showing) {
         if (const auto cursor = Cursor())
             cursor->Lock();
-        if (camera)
-            camera->BoundingsIn();
+        camera->BoundingsIn();
     } else {
         cameraCurve.SetFirstFrame(target, savedCameraPosition, glideTime.value, true);
     }
     cameraCurve.setInterpFunction(kSmoothstep);
-    cameraCurve.setTarget(camera ? &camera->getTransform().translation : nullptr);
+    cameraCurve.setTarget(&camera->getTransform().translation);
     cameraCurve.Restart();
 }
 
@@ -106,23 +105,21 @@ void SwitchComponent::MoveCameraUpdate() {
         }
     }
     if (!cameraMoving) {
-        if (!camera->AreBarsFinished())
+        if (camera && !camera->AreBarsFinished())
             return;
-        if (showing) {
-            cameraMoving = true;
-        } else {
+        if (!showing) {
             if (player)
                 player->ChangeState("Idle");
             ChangeState("Active");
             skipDoorShow.value = true;
-            camera->following = true;
+            if (camera)
+                camera->following = true;
             if (const auto cursor = Cursor())
                 cursor->Unlock();
             return;
         }
+        cameraMoving = true;
     }
-    if (!cameraMoving)
-        return;
     cameraCurve.Update(lastUpdateEvent.dt);
     if (!cameraCurve.isFinished())
         return;

@@ -15,8 +15,10 @@
 #include <memory>
 #include <string>
 
-inline constexpr const char* kDoorLevel = "Level22";
+inline constexpr const char* kDoorLevel = "Level-22";
 inline constexpr float kDoorFloorY = -192.0f;
+// Left of everything: the hero walks in from there unless a test places him.
+inline const Vector2 kHeroAway(-1200.0f, kDoorFloorY);
 
 inline void UseDoorFixture(PlayerDriver& driver) {
     driver.settings = "tests\\game\\fixtures\\door\\Application.json";

@@ -1,8 +1,7 @@
 #pragma once
-// The player fixture's shield level ("Level20": the patrol level's floor, top y -192, and its tile
+// The player fixture's shield level ("Level-20": the patrol level's floor, top y -192, and its tile
 // wall at x 896 to 960; a checkpoint at x -900; a shield at x 128 on a 2-node path over x 0 and
 // 256) and quick ways to its shields, their parts and the sounds they start.
-#include "engine/Engine.h"
 #include "foundation/events/EventDispatcher.h"
 #include "game/enemies/ShieldBehaviorComponent.h"
 #include "game/player/ArrowLogicComponent.h"
@@ -11,7 +10,6 @@
 #include "objects/Factory.h"
 #include "objects/ObjectHierarchyComponent.h"
 #include "objects/TransformComponent.h"
-#include "physics/CollisionSystem.h"
 #include "physics/PhysicsComponent.h"
 #include "platform/Audio.h"
 #include "sound/SoundComponent.h"
@@ -25,19 +23,13 @@
 #include <string>
 #include <vector>
 
-inline constexpr const char* kShieldLevel = "Level20";
+// A level's name whose number lies outside the game's own levels: the level start treats it as a
+// level (collisions on) and no save slot records it.
+inline constexpr const char* kShieldLevel = "Level-20";
 // The shield's centre on the level's floor.
 inline constexpr float kShieldY = -136.0f;
 
-// Runs the shield level. Its number lies past the levels', so the level start leaves the
-// collision pass off: the run switches it on every frame, restarts included.
 inline void RunShieldLevel(PlayerDriver& driver) {
-    const std::function<void(int)> script = driver.script;
-    driver.script = [script](int frame) {
-        Engine::get<CollisionSystem>()->setActive(true);
-        if (script)
-            script(frame);
-    };
     driver.Run(kShieldLevel);
 }
 

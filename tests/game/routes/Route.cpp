@@ -70,17 +70,23 @@ void RouteRun::Advance() {
 Route::Route(std::string name, std::vector<RouteStep> steps)
     : name(std::move(name)), steps(std::move(steps)) {}
 
-bool Route::Run(PlayerDriver& driver, const std::string& firstState, const std::string& last) {
+bool Route::Run(PlayerDriver& driver, const std::string& firstState, const std::string& last,
+                const std::string& first) {
     std::size_t count = steps.size();
-    for (std::size_t i = 0; i < steps.size(); ++i)
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
         if (steps[i].name == last)
             count = i + 1;
+        if (steps[i].name == first)
+            start = i;
+    }
     reached.assign(steps.size(), -1);
     // The driver's own limit is per state; the steps hold the real ones.
-    driver.mostFrames = std::accumulate(steps.begin(), steps.begin() + static_cast<long>(count), 10,
-                                        [](int sum, const RouteStep& step) { return sum + step.mostFrames; });
+    driver.mostFrames =
+        std::accumulate(steps.begin() + static_cast<long>(start), steps.begin() + static_cast<long>(count),
+                        10, [](int sum, const RouteStep& step) { return sum + step.mostFrames; });
     RouteRun run;
-    std::size_t current = 0;
+    std::size_t current = start;
     bool failed = false;
     const auto previous = driver.script;
     driver.script = [&](int frame) {

@@ -61,9 +61,11 @@ class Route {
 public:
     Route(std::string name, std::vector<RouteStep> steps);
 
-    // Runs the steps up to and including the one named `last` (all when empty) on the driver's
-    // settings from `firstState`, then quits. True when that step was reached.
-    bool Run(PlayerDriver& driver, const std::string& firstState, const std::string& last = "");
+    // Runs the steps from the one named `first` (the first when empty) up to and including the one
+    // named `last` (all when empty) on the driver's settings from `firstState`, then quits. True
+    // when that step was reached. The driver's own script, if any, runs first every frame.
+    bool Run(PlayerDriver& driver, const std::string& firstState, const std::string& last = "",
+             const std::string& first = "");
 
     // The frame (within its level state) at which each step was reached; -1 for steps not reached.
     std::vector<int> reached;

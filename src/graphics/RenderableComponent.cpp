@@ -147,11 +147,21 @@ void RenderableComponent::Draw(const Matrix3& view) {
     Renderer::setBlendMode(blendMode);
     SetTextureTransform();
     heldMesh->Bind();
-    heldMesh->Draw();
+    if (!ChangesNoPixel(program.lock()))
+        heldMesh->Draw();
     PostDraw();
     Renderer::setUniform(Renderer::FlipTexture, 0);
     if (Renderer::getCurrentBlendMode() != 0)
         Renderer::setBlendMode(0);
+}
+
+bool RenderableComponent::ChangesNoPixel(const std::shared_ptr<Program>& drawing) const {
+    // The sprite programs scale the texel by the colour: at alpha 0, blended by its alpha (mode 0
+    // or 1), the quad changes no pixel. A faded-out screen cover is a full-view quad every frame.
+    if (color.value.a != 0 || blendMode > 1 || !drawing)
+        return false;
+    const std::string& name = drawing->GetName();
+    return name == "Simple" || name == "Screen";
 }
 
 void RenderableComponent::SetTextureTransform() {

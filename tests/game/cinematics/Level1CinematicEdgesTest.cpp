@@ -184,6 +184,18 @@ TEST_P(Level1CinematicEdgeTest, PlaysThroughOrStopsCleanly) {
         Quick(*scene);
         GetParam().prepare(*scene);
     });
+    // Every check reads the scene up to a few frames after its end: half a second past it is
+    // enough, the rest of the 400 frames only cost time.
+    const auto walk = driver.script;
+    int finished = -1;
+    driver.script = [&](int frame) {
+        walk(frame);
+        const auto scene = CinematicDriver::Scene();
+        if (finished < 0 && scene && scene->IsCurrentState("Finished"))
+            finished = frame;
+        if (finished > 0 && frame >= finished + 30)
+            PlayerDriver::Quit();
+    };
     driver.Run();
     GetParam().check(driver);
 }

@@ -17,6 +17,7 @@
 #include "game/ui/ShowStoryComponent.h"
 #include "game/ui/MenuComponent.h"
 #include "game/ui/SlotSelectionComponent.h"
+#include "game/ui/PauseAnimGamePausedComp.h"
 #include "game/ui/PauseGameComponent.h"
 #include "game/ambient/BackgroundComponent.h"
 #include "game/ambient/CameraParalaxComponent.h"
@@ -175,4 +176,5 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<BullseyeComponent>("BullseyeComponent");
     RegisterCreator<ControlExplainComponent>("ControlExplainComponent");
     RegisterCreator<CityManaDropperPropUpdater>("CityManaDropperPropUpdater");
+    RegisterCreator<PauseAnimGamePausedComp>("PauseAnimGamePausedComp");
 }

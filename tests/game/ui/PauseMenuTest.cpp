@@ -113,6 +113,9 @@ struct PauseFrame {
     int tree = -1;
     std::string player;
     float trainX = 0.0f;
+    Vector2 windowAt;
+    Vector2 windowScale;
+    std::string menu;
     bool torchPlays = false;
     bool confined = false;
     int started = 0;
@@ -128,6 +131,10 @@ public:
         driver.script = [this, script](int frame) {
             if (MenuObject() && Pause())
                 Record(frame);
+            // A key that restarted the level is still down in the new run: let go.
+            if (frame == 1)
+                for (const std::uint64_t key : {kEsc, kEnter, kDown, kUp})
+                    PlayerDriver::Release(key);
             // On its feet, in control, wherever the scene's start would have it walk in.
             if (frame == 5 && driver.restarts == 0)
                 PlayerDriver::Place({-250.0f, PlayerDriver::kFloorY});
@@ -136,14 +143,16 @@ public:
         driver.Run(first);
     }
 
-    const PauseFrame& At(int frame) const { return frames.at(frame); }
+    // Frames of the run after `restarts` restarts (or changes of state).
+    const PauseFrame& At(int frame, int restarts = 0) const { return frames.at(Key(frame, restarts)); }
     // The first recorded frame at or after `from` that satisfies the test; -1 when none.
     int First(int from, const std::function<bool(const PauseFrame&)>& test) const {
         for (const auto& [frame, record] : frames)
-            if (frame >= from && test(record))
+            if (frame >= from && frame < Key(0, 1) && test(record))
                 return frame;
         return -1;
     }
+    static int Key(int frame, int restarts) { return restarts * 100000 + frame; }
 
     PlayerDriver driver;
     PauseEvents events;
@@ -167,9 +176,14 @@ private:
         if (const auto torch = Factory::FindObject("anim_prop"))
             record.torchPlays = torch->GetComponent<AnimationComponent>()->play;
         record.confined = WindowManager::GetCursorConfinement();
+        record.menu = Menu()->current_menu;
+        if (const auto window = Menu()->confirmation_menu.lock()) {
+            record.windowAt = WorldOf(window);
+            record.windowScale = window->GetComponent<TransformComponent>()->transform.get().scale;
+        }
         record.started = events.started;
         record.ended = events.ended;
-        frames[frame] = record;
+        frames[Key(frame, driver.restarts)] = record;
     }
 };
 
@@ -180,6 +194,20 @@ void Tap(int frame, int at, std::uint64_t key) {
         PlayerDriver::Press(key);
     if (frame == at + 2)
         PlayerDriver::Release(key);
+}
+
+// Taps of keys in a run, by frame.
+void Keys(int frame, std::initializer_list<std::pair<int, std::uint64_t>> taps) {
+    for (const auto& [at, key] : taps)
+        Tap(frame, at, key);
+}
+
+void MouseButton(bool down) {
+    HandleInputMessage(down ? platform::MessageKind::LeftButtonDown : platform::MessageKind::LeftButtonUp, 0);
+}
+
+float HeroX() {
+    return WorldOf(PlayerDriver::Player()).x;
 }
 
 constexpr float kSlideFrames = 0.7f * 60.0f;
@@ -384,6 +412,161 @@ TEST(PauseMenuTest, WithThePadStartPausesAndAOnResumeDoesNotMakeTheHeroJump) {
     EXPECT_LE(resumed - 80, 3);
     EXPECT_LT(highest, PlayerDriver::kFloorY + 2.0f) << "the held A is no jump";
     EXPECT_EQ(run.At(109).player, "Idle");
+}
+
+// Three questions in one run, each through the keys: back to the checkpoint, restarting the
+// level (first "no", then "yes") and back to the main menu.
+TEST(PauseMenuTest, ConfirmedRestartsAndTheReturnToTheMainMenu) {
+    Utils::RemoveFile(CheckpointPath());
+    Focused focus;
+    PauseRun run;
+    run.driver.mostFrames = 400;
+    Json::Value taken, afterNo, afterYes;
+    std::string highlightedInWindow;
+    std::vector<float> heroAfterRestart(3, 0.0f);
+    int level16 = -1;
+    int fadeWhilePaused = 0;
+    bool runningInMenu = false;
+    run.Run([&](int frame) {
+        const int phase = run.driver.restarts;
+        if (frame == 3 && phase > 0 && phase < 3)
+            heroAfterRestart[static_cast<std::size_t>(phase)] = HeroX();
+        if (phase == 0) {
+            // Any key makes the keyboard the last device, so the menu highlights.
+            Keys(frame, {{10, kDown}});
+            if (frame == 62)
+                PlayerDriver::Place({kCheckpointX, PlayerDriver::kFloorY});
+            if (frame == 70) {
+                taken = CheckpointFile();
+                PlayerDriver::Place({-250.0f, PlayerDriver::kFloorY});
+            }
+            // "restart_checkpoint", then "yes" above the highlighted "no".
+            Keys(frame, {{72, kEsc}, {120, kDown}, {124, kDown}, {128, kEnter}, {160, kUp}, {164, kEnter}});
+            if (frame == 158)
+                highlightedInWindow = Highlighted();
+        }
+        if (phase == 1) {
+            // "restart_level": "no" keeps the file; again, and "yes".
+            Keys(frame, {{10, kDown}, {20, kEsc}, {70, kDown}, {74, kEnter}, {104, kEnter}});
+            if (frame == 134)
+                afterNo = CheckpointFile();
+            Keys(frame, {{136, kDown}, {140, kEnter}, {170, kUp}, {174, kEnter}});
+            if (frame == 178)
+                afterYes = CheckpointFile();
+            if (frame == 184)
+                fadeWhilePaused = Factory::FindObject("FadingObject")->GetComponent<RenderableComponent>()->color.get().a;
+        }
+        if (phase == 2) {
+            if (frame == 5)
+                PlayerDriver::Place({-250.0f, PlayerDriver::kFloorY});
+            // "return_to_menu" is the last button, one up from the first.
+            Keys(frame, {{10, kDown}, {20, kEsc}, {70, kUp}, {74, kEnter}, {104, kUp}, {108, kEnter}});
+        }
+        if (phase == 3) {
+            level16 = Application::getInstance().isCurrentState("Level16") ? frame : -1;
+            // Screens run without collisions anyway.
+            runningInMenu =
+                Engine::find<StateMachineSystem>()->isActive() && Engine::find<PhysicsSystem>()->isActive();
+            PlayerDriver::Quit();
+        }
+    });
+    ASSERT_TRUE(taken.isObject()) << "the checkpoint, taken after frame 60, wrote the file";
+    // The window: 0.8 of its size, from (0, 1000) to (0, 0), "no" highlighted from the keys.
+    const int opened = 130;
+    EXPECT_EQ(run.At(opened).menu, "confirmation_menu");
+    EXPECT_NEAR(run.At(opened).windowAt.y, 1000.0f, 150.0f);
+    EXPECT_EQ(run.At(opened).windowAt.x, 0.0f);
+    EXPECT_EQ(run.At(opened + 26).windowAt, Vector2(0.0f, 0.0f));
+    EXPECT_EQ(run.At(opened + 26).windowScale, Vector2(0.8f, 0.8f));
+    EXPECT_EQ(highlightedInWindow, "no");
+    EXPECT_TRUE(run.At(opened + 26).paused) << "the world stays frozen behind the question";
+    // "yes": restarted in the frame of the key, at the checkpoint.
+    EXPECT_EQ(run.driver.restarts, 3);
+    int lastOfFirst = 0;
+    for (const auto& [key, record] : run.frames)
+        if (key < PauseRun::Key(0, 1))
+            lastOfFirst = key;
+    EXPECT_EQ(lastOfFirst, 165);
+    EXPECT_NEAR(heroAfterRestart[1], kCheckpointX, 40.0f);
+    // "no" left the file as it was; "yes" emptied it and faded out while paused.
+    EXPECT_EQ(afterNo, taken);
+    EXPECT_TRUE(afterYes.isNull());
+    EXPECT_TRUE(run.At(178, 1).paused);
+    EXPECT_TRUE(run.At(178, 1).systemsOff);
+    EXPECT_GT(fadeWhilePaused, 60) << "the black fade runs while the machines stand still";
+    EXPECT_NEAR(heroAfterRestart[2], -250.0f, 40.0f) << "from the level's start";
+    // Back to the main menu after the fade, the world running again without an end of pause.
+    EXPECT_GE(level16, 0);
+    EXPECT_EQ(run.events.ended, 0);
+    EXPECT_EQ(run.events.started, 3);
+    EXPECT_TRUE(runningInMenu);
+}
+
+TEST(PauseMenuTest, TheOptionsAndTheHowToPlayPageAnswerWhilePaused) {
+    Focused focus;
+    PauseRun run;
+    SoundSystem* sound = nullptr;
+    std::vector<float> volumes;
+    std::vector<bool> fullScreen;
+    float barAfterUp = -1.0f, dragged = -1.0f, pageAlphaIn = -1.0f, pageAlphaOut = -1.0f;
+    std::string menuOnPage, menuAfterBack;
+    bool pausedOnPage = false;
+    run.Run([&](int frame) {
+        sound = Engine::find<SoundSystem>();
+        const auto bar = [] {
+            const auto dummy = MenuObject()->GetComponent<ObjectHierarchyComponent>()->FindChild("dummy");
+            return dummy->GetComponent<ObjectHierarchyComponent>()->GetChildComponent<LifeBarRenderableComponent>(
+                "SoundBar");
+        };
+        const auto page = [] {
+            const auto htp = Menu()->pause_htp_menu.lock();
+            return htp->GetComponent<ObjectHierarchyComponent>()->GetChildComponent<RenderableComponent>("htp_page");
+        };
+        Keys(frame, {{10, kDown}, {20, kEsc}, {66, kDown}, {70, kDown}, {74, kDown}, {78, kDown}, {82, kEnter},
+                     {90, kDown}, {94, kEnter}, {102, kDown}, {106, kEnter}});
+        // The new window size moves the cursor on the view, which takes the highlight away as a
+        // mouse move does: the keys bring it back.
+        Keys(frame, {{112, kDown}, {116, kUp}, {120, kEnter}});
+        if (frame == 88 || frame == 100)
+            volumes.push_back(sound->getMasterVolume());
+        if (frame == 88)
+            barAfterUp = bar()->getPercentage();
+        if (frame == 110 || frame == 126)
+            fullScreen.push_back(WindowManager::IsFullscreen());
+        // Up three times to "pause_htp": the page fades in; Esc there only clicks; back.
+        Keys(frame, {{130, kUp}, {134, kUp}, {138, kUp}, {142, kEnter}, {168, kEsc}, {174, 8}});
+        if (frame == 166) {
+            pageAlphaIn = page()->color.get().a;
+            menuOnPage = Menu()->current_menu;
+        }
+        if (frame == 172)
+            pausedOnPage = Pause()->paused;
+        if (frame == 198) {
+            pageAlphaOut = page()->color.get().a;
+            menuAfterBack = Menu()->current_menu;
+        }
+        // A drag a quarter of the way along the bar (320 wide at (200, -245)).
+        if (frame == 200)
+            PlayerDriver::PointAt({120.0f, -245.0f});
+        if (frame == 202)
+            MouseButton(true);
+        if (frame == 206) {
+            dragged = sound->getMasterVolume();
+            MouseButton(false);
+            PlayerDriver::Quit();
+        }
+    });
+    ASSERT_EQ(volumes.size(), 2u);
+    EXPECT_NEAR(volumes[0], 0.9f, 0.001f) << "up from the fixture's 0.8";
+    EXPECT_NEAR(barAfterUp, 0.9f, 0.001f);
+    EXPECT_NEAR(volumes[1], 0.8f, 0.001f);
+    EXPECT_EQ(fullScreen, (std::vector<bool>{true, false}));
+    EXPECT_EQ(menuOnPage, "pause_htp");
+    EXPECT_EQ(pageAlphaIn, 255);
+    EXPECT_TRUE(pausedOnPage);
+    EXPECT_EQ(menuAfterBack, "pause_menu");
+    EXPECT_EQ(pageAlphaOut, 0);
+    EXPECT_NEAR(dragged, 0.25f, 0.02f);
 }
 
 } // namespace

@@ -136,7 +136,7 @@ public:
                 for (const std::uint64_t key : {kEsc, kEnter, kDown, kUp})
                     PlayerDriver::Release(key);
             // On its feet, in control, wherever the scene's start would have it walk in.
-            if (frame == 5 && driver.restarts == 0)
+            if (frame == 5 && driver.restarts == 0 && PlayerDriver::Player())
                 PlayerDriver::Place({-250.0f, PlayerDriver::kFloorY});
             script(frame);
         };
@@ -567,6 +567,48 @@ TEST(PauseMenuTest, TheOptionsAndTheHowToPlayPageAnswerWhilePaused) {
     EXPECT_EQ(menuAfterBack, "pause_menu");
     EXPECT_EQ(pageAlphaOut, 0);
     EXPECT_NEAR(dragged, 0.25f, 0.02f);
+}
+
+// A level without the hero, the cursor, the loader or the black fade: the pause goes on, and a
+// confirmed restart or return acts at once.
+TEST(PauseMenuTest, WithoutHeroCursorLoaderOrFadeTheMenuStillPausesRestartsAndReturns) {
+    Focused focus;
+    PauseRun run;
+    std::vector<int> pausedAt(2, -1);
+    int lastOfFirst = -1;
+    bool reachedMenu = false;
+    run.Run(
+        [&](int frame) {
+            const int phase = run.driver.restarts;
+            if (frame == 3)
+                for (const char* name : {"Mouse", "FadingObject"})
+                    if (const auto object = Factory::FindObject(name))
+                        object->Destroy();
+            if (phase < 2 && pausedAt[static_cast<std::size_t>(phase)] < 0 && Pause() && Pause()->paused)
+                pausedAt[static_cast<std::size_t>(phase)] = frame;
+            if (phase == 0) {
+                lastOfFirst = frame;
+                // Down twice to "restart_level" (nothing is highlighted yet), "yes".
+                Keys(frame, {{10, kEsc}, {60, kDown}, {64, kDown}, {68, kEnter}, {100, kUp}, {104, kEnter}});
+            }
+            if (phase == 1)
+                // Up from no highlight to the last button, "return_to_menu", "yes".
+                Keys(frame, {{10, kEsc}, {60, kUp}, {64, kEnter}, {96, kUp}, {100, kEnter}});
+            if (phase == 2) {
+                reachedMenu = Application::getInstance().isCurrentState("Level16");
+                PlayerDriver::Quit();
+            }
+            if (frame > 150)
+                PlayerDriver::Quit();
+        },
+        "Level2");
+    EXPECT_GT(pausedAt[0], 0);
+    EXPECT_GT(pausedAt[1], 0);
+    EXPECT_EQ(lastOfFirst, 105) << "restarted in the frame of the key";
+    EXPECT_EQ(run.driver.restarts, 2);
+    EXPECT_TRUE(reachedMenu);
+    // A fresh save folder has no checkpoint file to read.
+    EXPECT_EQ(LinesWith(run.driver.log, "ERROR", {"checkpoint_saved"}), "");
 }
 
 } // namespace

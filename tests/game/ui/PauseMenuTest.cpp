@@ -210,6 +210,10 @@ float HeroX() {
     return WorldOf(PlayerDriver::Player()).x;
 }
 
+int Difference(const Rgba& a, const Rgba& b) {
+    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+}
+
 constexpr float kSlideFrames = 0.7f * 60.0f;
 
 TEST(PauseMenuTest, EscFreezesTheWorldSlidesTheMenuInAndResumeSlidesItOut) {
@@ -299,7 +303,16 @@ TEST(PauseMenuTest, EscDuringTheSlideInResumesAtOnceAndTheWayBackTakesItsShare) 
     Focused focus;
     PauseRun run;
     constexpr int kEscAt = 20, kAgainAt = 46;
+    bool playsAfterLoneEnd = false;
     run.Run([&](int frame) {
+        // An end of pause without its start sets a stopped torch playing.
+        const auto torch = Factory::FindObject("anim_prop")->GetComponent<AnimationComponent>();
+        if (frame == 8) {
+            torch->play = false;
+            PauseEndedEvent lone;
+            kesh::EventDispatcher::getInstance().SendEvent(lone);
+            playsAfterLoneEnd = torch->play;
+        }
         Tap(frame, kEscAt, kEsc);
         Tap(frame, kAgainAt, kEsc);
         if (frame == 80)
@@ -309,13 +322,14 @@ TEST(PauseMenuTest, EscDuringTheSlideInResumesAtOnceAndTheWayBackTakesItsShare) 
     const PauseFrame& back = run.At(resumed);
     EXPECT_EQ(back.state, "Running");
     EXPECT_TRUE(back.systemsOn);
-    EXPECT_EQ(back.ended, 1);
+    EXPECT_EQ(back.ended, 2) << "the lone one and the resume";
     const float rest = run.At(resumed).menuAt.y + 1000.0f;
     ASSERT_GT(rest, 0.0f);
     ASSERT_LT(rest, 1000.0f);
     const int hidden = run.First(resumed, [](const PauseFrame& f) { return f.menuAt.y == -1000.0f; });
     EXPECT_NEAR(hidden - resumed, 0.35f * 60.0f * rest / 1000.0f, 2.0f);
     EXPECT_EQ(run.First(resumed, [](const PauseFrame& f) { return f.state == "Idle"; }) - hidden, 1);
+    EXPECT_TRUE(playsAfterLoneEnd);
 }
 
 TEST(PauseMenuTest, FocusLossPausesOnceAndALossDuringTheSlideOutPausesAgainFromBelow) {
@@ -377,6 +391,7 @@ TEST(PauseMenuTest, NoPauseWhileTheHeroHasNoControlOrWalksOut) {
     }
 }
 
+// Also what the player sees: the menu over the dimmed level, then the level alone.
 TEST(PauseMenuTest, WithThePadStartPausesAndAOnResumeDoesNotMakeTheHeroJump) {
     Focused focus;
     VirtualPad pad;
@@ -384,6 +399,19 @@ TEST(PauseMenuTest, WithThePadStartPausesAndAOnResumeDoesNotMakeTheHeroJump) {
     PauseRun run;
     std::string highlighted;
     float highest = -1.0e9f;
+    // The title's plate and the HUD's mana bar (drawn below the menu), before, during and after.
+    // The bar's fill sparkles: its brightness is the mean over a stretch of it.
+    std::map<int, std::pair<Rgba, float>> pixels;
+    run.driver.drawn = [&](int frame) {
+        if (frame != 18 && frame != 70 && frame != 108)
+            return;
+        float bar = 0.0f;
+        for (float x = -600.0f; x <= -440.0f; x += 20.0f) {
+            const Rgba p = PlayerDriver::PixelAt({x, 328.0f});
+            bar += static_cast<float>(p[0] + p[1] + p[2]) / 9.0f;
+        }
+        pixels[frame] = {PlayerDriver::PixelAt({-200.0f, 300.0f}), bar};
+    };
     run.Run([&](int frame) {
         // A stick push makes the pad the control type.
         if (frame == 12)
@@ -412,6 +440,16 @@ TEST(PauseMenuTest, WithThePadStartPausesAndAOnResumeDoesNotMakeTheHeroJump) {
     EXPECT_LE(resumed - 80, 3);
     EXPECT_LT(highest, PlayerDriver::kFloorY + 2.0f) << "the held A is no jump";
     EXPECT_EQ(run.At(109).player, "Idle");
+
+    ASSERT_EQ(pixels.size(), 3u);
+    const auto& [titleBefore, barBefore] = pixels[18];
+    const auto& [titlePaused, barPaused] = pixels[70];
+    const auto& [titleAfter, barAfter] = pixels[108];
+    EXPECT_GT(Difference(titlePaused, titleBefore), 60) << Rgb(titlePaused) << " over " << Rgb(titleBefore);
+    EXPECT_LT(Difference(titleAfter, titleBefore), 12) << "only the level after the slide-out";
+    ASSERT_GT(barBefore, 250.0f) << "the bar's fill";
+    EXPECT_LT(barPaused, barBefore * 0.6f) << "dimmed";
+    EXPECT_GT(barAfter, barPaused * 1.4f) << "bright again";
 }
 
 // Three questions in one run, each through the keys: back to the checkpoint, restarting the

@@ -3,12 +3,12 @@
 #include "app/Application.h"
 #include "app/ControlType.h"
 #include "app/Input.h"
+#include "engine/Engine.h"
 #include "foundation/events/LogicUpdateEvent.h"
 #include "game/ui/ButtonComponent.h"
 #include "game/ui/FadingObject.h"
 #include "game/ui/MenuComponent.h"
 #include "game/ui/PauseGameComponent.h"
-#include "engine/Engine.h"
 #include "graphics/FadingComponent.h"
 #include "graphics/RenderableComponent.h"
 #include "objects/Entity.h"
@@ -20,11 +20,6 @@
 #include <functional>
 
 namespace {
-
-std::shared_ptr<FadingComponent> FadeOf(const std::weak_ptr<Entity>& object) {
-    const std::shared_ptr<Entity> entity = object.lock();
-    return entity ? entity->GetComponent<FadingComponent>() : nullptr;
-}
 
 // Every fade below root, each child before its own children.
 void ForEachFade(const std::weak_ptr<Entity>& root, const std::function<void(FadingComponent&)>& action) {
@@ -90,8 +85,8 @@ void MenuComponent::ShowPauseMenu() {
 }
 
 void MenuComponent::UpdatePausedObjects(const LogicUpdateEvent& event) {
-    UpdateIfActive(FadeOf(hide_object).get(), event);
-    UpdateIfActive(FadeOf(pause_overlay).get(), event);
+    UpdateIfActive(FadingOf(hide_object.lock()).get(), event);
+    UpdateIfActive(FadingOf(pause_overlay.lock()).get(), event);
     ForEachFade(pause_htp_menu, [&event](FadingComponent& fade) { UpdateIfActive(&fade, event); });
     if (!restart_pending && !back_to_main_pending)
         return;
@@ -123,7 +118,7 @@ void MenuComponent::OnPauseEnter() {
     }
     if (!pause->TogglePause())
         return;
-    if (const auto overlay = FadeOf(pause_overlay))
+    if (const auto overlay = FadingOf(pause_overlay.lock()))
         overlay->FadeOut();
     SetActive(true);
     last_input_device = ControlType;
@@ -139,7 +134,7 @@ void MenuComponent::OnResume() {
     // The press that resumed must not reach the hero as a jump.
     if (ControlType == kControlController)
         SetActionHeld("player_up");
-    if (const auto overlay = FadeOf(pause_overlay)) {
+    if (const auto overlay = FadingOf(pause_overlay.lock())) {
         overlay->colorCurve.Restart();
         overlay->FadeIn();
     }

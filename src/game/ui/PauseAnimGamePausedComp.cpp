@@ -18,8 +18,8 @@ void PauseAnimGamePausedComp::Initialize() {
     kesh::ListenerHandler& listener = owner->getEventListener();
     listener.Subscribe<PauseAnimGamePausedComp, const PauseStartedEvent>(
         this, &PauseAnimGamePausedComp::OnPauseStarted);
-    listener.Subscribe<PauseAnimGamePausedComp, const PauseEndedEvent>(this,
-                                                                       &PauseAnimGamePausedComp::OnPauseEnded);
+    listener.Subscribe<PauseAnimGamePausedComp, const PauseEndedEvent>(
+        this, &PauseAnimGamePausedComp::OnPauseEnded);
 }
 
 void PauseAnimGamePausedComp::OnPauseStarted(const PauseStartedEvent&) {

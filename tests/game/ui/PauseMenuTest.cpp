@@ -492,7 +492,8 @@ TEST(PauseMenuTest, ConfirmedRestartsAndTheReturnToTheMainMenu) {
             if (frame == 178)
                 afterYes = CheckpointFile();
             if (frame == 184)
-                fadeWhilePaused = Factory::FindObject("FadingObject")->GetComponent<RenderableComponent>()->color.get().a;
+                fadeWhilePaused =
+                    Factory::FindObject("FadingObject")->GetComponent<RenderableComponent>()->color.get().a;
         }
         if (phase == 2) {
             if (frame == 5)
@@ -553,15 +554,25 @@ TEST(PauseMenuTest, TheOptionsAndTheHowToPlayPageAnswerWhilePaused) {
         sound = Engine::find<SoundSystem>();
         const auto bar = [] {
             const auto dummy = MenuObject()->GetComponent<ObjectHierarchyComponent>()->FindChild("dummy");
-            return dummy->GetComponent<ObjectHierarchyComponent>()->GetChildComponent<LifeBarRenderableComponent>(
-                "SoundBar");
+            return dummy->GetComponent<ObjectHierarchyComponent>()
+                ->GetChildComponent<LifeBarRenderableComponent>("SoundBar");
         };
         const auto page = [] {
             const auto htp = Menu()->pause_htp_menu.lock();
-            return htp->GetComponent<ObjectHierarchyComponent>()->GetChildComponent<RenderableComponent>("htp_page");
+            return htp->GetComponent<ObjectHierarchyComponent>()->GetChildComponent<RenderableComponent>(
+                "htp_page");
         };
-        Keys(frame, {{10, kDown}, {20, kEsc}, {66, kDown}, {70, kDown}, {74, kDown}, {78, kDown}, {82, kEnter},
-                     {90, kDown}, {94, kEnter}, {102, kDown}, {106, kEnter}});
+        Keys(frame, {{10, kDown},
+                     {20, kEsc},
+                     {66, kDown},
+                     {70, kDown},
+                     {74, kDown},
+                     {78, kDown},
+                     {82, kEnter},
+                     {90, kDown},
+                     {94, kEnter},
+                     {102, kDown},
+                     {106, kEnter}});
         // The new window size moves the cursor on the view, which takes the highlight away as a
         // mouse move does: the keys bring it back.
         Keys(frame, {{112, kDown}, {116, kUp}, {120, kEnter}});

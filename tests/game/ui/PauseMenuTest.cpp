@@ -332,6 +332,45 @@ TEST(PauseMenuTest, EscDuringTheSlideInResumesAtOnceAndTheWayBackTakesItsShare) 
     EXPECT_TRUE(playsAfterLoneEnd);
 }
 
+// Three pauses in a run, each ended another way once the menu has arrived: Esc, the back key and
+// the pad's B. Each slides out in 0.35 s.
+TEST(PauseMenuTest, EscTheBackKeyAndThePadsBEachResume) {
+    Focused focus;
+    VirtualPad pad;
+    ASSERT_TRUE(pad.Plug()) << SDL_GetError();
+    constexpr std::uint64_t kBackspace = 8;
+    const int pauses[] = {20, 100, 180};
+    PauseRun run;
+    run.Run([&](int frame) {
+        for (const int at : pauses)
+            Tap(frame, at, kEsc);
+        Tap(frame, 70, kEsc);
+        Tap(frame, 150, kBackspace);
+        if (frame == 230)
+            pad.SetButton(SDL_CONTROLLER_BUTTON_B, true);
+        if (frame == 232)
+            pad.SetButton(SDL_CONTROLLER_BUTTON_B, false);
+        if (frame == 260)
+            PlayerDriver::Quit();
+    });
+    int count = 0;
+    for (const auto& [how, resumedAt] :
+         {std::pair{"Esc", 72}, std::pair{"back key", 152}, std::pair{"B", 232}}) {
+        SCOPED_TRACE(how);
+        ++count;
+        EXPECT_EQ(run.At(resumedAt - 1).state, "Pause");
+        EXPECT_EQ(run.At(resumedAt - 1).menuAt, Vector2(0.0f, 0.0f));
+        const int resumed =
+            run.First(resumedAt - 1, [](const PauseFrame& f) { return f.state == "Running"; });
+        EXPECT_LE(resumed - resumedAt, 1);
+        EXPECT_TRUE(run.At(resumed).systemsOn);
+        EXPECT_EQ(run.At(resumed).ended, count);
+        const int hidden = run.First(resumed, [](const PauseFrame& f) { return f.menuAt.y == -1000.0f; });
+        EXPECT_NEAR(hidden - resumed, 0.35f * 60.0f, 2.0f);
+    }
+    EXPECT_EQ(run.events.started, 3);
+}
+
 TEST(PauseMenuTest, FocusLossPausesOnceAndALossDuringTheSlideOutPausesAgainFromBelow) {
     Focused focus;
     PauseRun run;

@@ -17,6 +17,7 @@
 #include "game/ui/ShowStoryComponent.h"
 #include "game/ui/MenuComponent.h"
 #include "game/ui/SlotSelectionComponent.h"
+#include "game/ui/PauseAnimGamePausedComp.h"
 #include "game/ui/PauseGameComponent.h"
 #include "game/ambient/BackgroundComponent.h"
 #include "game/ambient/CameraParalaxComponent.h"
@@ -201,4 +202,5 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<ColorSwitchHintComponent>("ColorSwitchHintComponent");
     RegisterCreator<ColorSwitchComponent>("ColorSwitchComponent");
     RegisterCreator<ColorSwitchManagerComponent>("ColorSwitchManagerComponent");
+    RegisterCreator<PauseAnimGamePausedComp>("PauseAnimGamePausedComp");
 }

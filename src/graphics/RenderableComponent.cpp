@@ -3,6 +3,7 @@
 
 #include "engine/Engine.h"
 #include "foundation/Matrix3.h"
+#include "foundation/events/LogicUpdateEvent.h"
 #include "graphics/Animation.h"
 #include "graphics/AnimationComponent.h"
 #include "graphics/Camera.h"
@@ -121,9 +122,10 @@ void RenderableComponent::Update(const LogicUpdateEvent& event) {
     if (!animation || !animation->isActive())
         return;
     // An entity with several renderables (a body, its glow, a view cone) steps its animation once
-    // a frame: through the renderable the animation draws on.
+    // a frame: through the renderable the animation draws on, or, while that one is switched off
+    // (a dying enemy's sprite), through the others, once.
     const std::shared_ptr<RenderableComponent> drawn = animation->getRenderable();
-    if (!drawn || drawn.get() == this)
+    if (!drawn || drawn.get() == this || (!drawn->isActive() && animation->TakeFrame(event.frame)))
         animation->Update(event);
 }
 

@@ -74,10 +74,13 @@
 #include "game/level/BullseyeComponent.h"
 #include "game/level/CollectibleComponent.h"
 #include "game/level/ItemUnlockerComponent.h"
+#include "game/player/AbilityTreeComponent.h"
+#include "game/player/ExtraPlayerComponent.h"
 #include "game/level/ManaCollectableCMP.h"
 #include "game/level/ManaDropperComponent.h"
 #include "game/ui/ControlExplainComponent.h"
 #include "game/ambient/CityManaDropperPropUpdater.h"
+#include "game/enemies/ShieldBehaviorComponent.h"
 
 namespace {
 
@@ -175,4 +178,7 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<BullseyeComponent>("BullseyeComponent");
     RegisterCreator<ControlExplainComponent>("ControlExplainComponent");
     RegisterCreator<CityManaDropperPropUpdater>("CityManaDropperPropUpdater");
+    RegisterCreator<AbilityTreeComponent>("AbilityTreeComponent");
+    RegisterCreator<ExtraPlayerComponent>("ExtraPlayerComponent");
+    RegisterCreator<ShieldBehaviorComponent>("ShieldBehaviorComponent");
 }

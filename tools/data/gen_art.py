@@ -10,7 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import ambient_life, arrow_menu, backgrounds, cinematics, effects, enemies, hero, hud, intro, level_objects, loading, menus, pickups, platforms, props, sandbox, story, tiles, traffic  # noqa: E402
+from art import ability_tree, ambient_life, arrow_menu, backgrounds, cinematics, effects, enemies, hero, hud, intro, level_objects, loading, menus, pickups, platforms, props, sandbox, story, tiles, traffic  # noqa: E402
 from pixelart import Texture, write_texture_table  # noqa: E402
 
 
@@ -90,6 +90,8 @@ def main_table():
         Texture("Fluid_%s%s" % (sheet, kind), "props", props.fluid_pipe(kind, sheet))
         for kind in ("1", "2") for sheet in ("Down", "Up", "Flow")
     ] + [Texture(name, "hero", drawn) for name, drawn in hero.textures()] + body_textures() + [
+        Texture(name, "level", drawn) for name, drawn in ability_tree.textures()
+    ] + [Texture(name, "hero", drawn) for name, drawn in hero.extra_player_textures()] + [
         Texture("sound_bar_" + part, "hud", hud.sound_bar(part)) for part in ("back", "fill", "front")
     ] + [Texture(name, "menus", picture) for name, picture in menus.textures()] + [
         Texture(name, "menu", picture) for name, picture in menus.screen_textures()] + [
@@ -141,7 +143,7 @@ def loading_table():
 # Animations that keep each sprite's own picture: every "<arrow>_icon_menu" has the same grid.
 MAIN_ANIMATIONS = [
     {"name": "arrow_menu_highlight", "rows": 1, "cols": 2, "frames": 2, "time_array": [0.1], "texturemap": ""},
-] + pickups.ANIMATIONS
+] + pickups.ANIMATIONS + hero.extra_player_animations()
 
 
 def intro_table():

@@ -7,6 +7,7 @@ metal greys of the city, lit from the top left. The turret and the two chassis h
 body's cell, so that the parts drawn while it aims lie exactly over the body drawn at rest."""
 import math
 
+from art import enemies_shield
 from pixelart import Sheet, canvas, enlarge, outline, rgba, sheet_glow, sheets_with_glows
 
 CELL = 32
@@ -185,4 +186,5 @@ def textures():
              ("Patroler_bot_front", bot(True)), ("Patroler_bot_back", bot(False)),
              ("enemy_view_range", view_range())]
     bars = [("life_bar_" + part, life_bar(part)) for part in ("back", "fill", "front")]
-    return sheets_with_glows(SHEETS, glow) + parts + bars
+    shield = sheets_with_glows(enemies_shield.SHEETS, enemies_shield.glow)
+    return sheets_with_glows(SHEETS, glow) + parts + bars + shield

@@ -66,6 +66,7 @@
 #include "sound/BGSoundComponent.h"
 #include "game/level/ControlTowerComponent.h"
 #include "game/cinematics/Level1Cinematic.h"
+#include "game/cinematics/Level2Cinematic.h"
 #include "game/cinematics/SegementShowComponent.h"
 #include "game/level/DestructibleComponent.h"
 #include "game/level/TortureMachineComponent.h"
@@ -166,6 +167,7 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<ManaBarRenderableComponent>("ManaBarRenderableComponent");
     RegisterCreator<DestructibleComponent>("DestructibleComponent");
     RegisterCreator<Level1Cinematic>("Level1Cinematic");
+    RegisterCreator<Level2Cinematic>("Level2Cinematic");
     RegisterCreator<SegementShowComponent>("SegementShowComponent");
     RegisterCreator<ShowStoryComponent>("ShowStoryComponent");
     RegisterCreator<PatrolerBehaviorComponent>("PatrolerBehaviorComponent");

@@ -118,10 +118,11 @@ void CinematicDriver::Record(int frame) {
             entry.scale = placed.scale;
             entry.speed = transporter->speed;
             entry.waveSize = transporter->waveSize;
-            entry.engineVolume = transporter->engineVolume.frames.empty() ? -1.0f
-                                                                          : transporter->engineVolume.frames[0].end;
+            entry.engineVolume =
+                transporter->engineVolume.frames.empty() ? -1.0f : transporter->engineVolume.frames[0].end;
             const auto hierarchy = ship->GetComponent<ObjectHierarchyComponent>();
-            const auto tank = hierarchy ? hierarchy->GetChildComponent<RenderableComponent>("energy_tank") : nullptr;
+            const auto tank =
+                hierarchy ? hierarchy->GetChildComponent<RenderableComponent>("energy_tank") : nullptr;
             entry.tankVisible = tank && tank->visible.value;
             record.ships.push_back(entry);
         }

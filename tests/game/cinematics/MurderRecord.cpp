@@ -31,15 +31,19 @@ MurderDriver::MurderDriver(int quitAt, std::function<void()> prepare) {
     settings = "tests\\game\\fixtures\\cinematic2\\Application.json";
     mostFrames = quitAt + 10;
     drawn = [this](int frame) { Record(frame); };
-    script = [quitAt, prepare](int frame) {
-        if (frame == 2) {
+    script = [this, quitAt, prepare](int frame) {
+        // The record of a restart's first frame comes after its script.
+        const int now = run + (!records.empty() && records.back().frame > frame);
+        if (now == 0 && frame == 2) {
             PlayerDriver::Place({-1200.0f, kStandY});
             if (prepare)
                 prepare();
         }
-        if (frame == kKillFrame)
+        if (now == 0 && frame == kKillFrame)
             if (const auto patroler = ComponentOf<PatrolerBehaviorComponent>("enemy_patroler"))
                 patroler->ChangeState("Dead");
+        if (step)
+            step(frame, now);
         if (frame >= quitAt)
             PlayerDriver::Quit();
     };

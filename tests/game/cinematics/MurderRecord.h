@@ -38,7 +38,8 @@ public:
     static constexpr float kStandY = -326.4f;
     static constexpr int kKillFrame = 62;
 
-    // `prepare` runs at frame 2, after the hero is placed; the patroler dies at the kill frame.
+    // In the first run `prepare` runs at frame 2, after the hero is placed, and the patroler dies
+    // at the kill frame; `step` runs every frame of every run.
     explicit MurderDriver(int quitAt, std::function<void()> prepare = nullptr);
 
     static std::shared_ptr<Level2Cinematic> Scene();
@@ -47,7 +48,10 @@ public:
     int FirstArcher(const std::string& state, int from = 0) const;
     int FirstShield(const std::string& state, int from = 0) const;
 
+    int getRun() const { return run; }
+
     std::vector<MurderFrame> records;
+    std::function<void(int frame, int run)> step;
 
 private:
     void Record(int frame);

@@ -65,7 +65,7 @@ OBJECTS = [
 
 
 def cinematic_objects():
-    """The murder in the valley: its floor is flat at row 6 from column 114 to 143, so the
+    """The murder in the valley: its floor is flat at row 6 from column 113 to 142, so the
     fleeing archer (320 units/s) is caught by the charging shield (1000 units/s) well before the
     wall. The scene's volume stands on the ledge, where a restart from its checkpoint puts the
     hero; the camera's node frames the valley with the view inside the map. Ids 4601-4605."""

@@ -78,7 +78,7 @@ def cinematic_objects():
                 "class PathComponent": {"nodes": nodes}}
 
     floor = 6 * 64 - ROWS * 32
-    shield = standing(134, 6, 128)
+    shield = standing(140, 6, 128)
     shield["class ShieldBehaviorComponent"] = {"path_object": {"name": "valley_shield_path", "id": 4601},
                                                "Cinematic bool": True}
     volume = standing(108, 12, 128)
@@ -95,8 +95,8 @@ def cinematic_objects():
         (4601, "path", "valley_shield_path", None, path([node(126, floor + 64), node(140, floor + 64)])),
         (4602, "enemy_shield", "enemy_shield", None, shield),
         (4603, "path", "extra_archer_node", None, path([node(128, floor + 64)])),
-        # The view's bottom edge 12 units above the map's.
-        (4604, "path", "murder_camera_path", None, path([node(132, -ROWS * 32 + 372)])),
+        # The valley floor a little below the view's middle, the view's bottom inside the map.
+        (4604, "path", "murder_camera_path", None, path([node(132, floor + 200)])),
         (4605, "Level2Cinematic", "Level2Cinematic", None, volume),
     ]
 

@@ -30,9 +30,12 @@ TEST(Level2CinematicEdgesTest, StartsOnlyWithTheHeroAliveAndPassesOnWhenTheShiel
         const char* name;
         bool heroDead;
         bool shieldDead;
+        // A missing shield-bearer counts as dead, with one warning.
+        bool shieldGone;
     };
     for (const Case& test :
-         {Case{"hero dead until frame 120", true, false}, Case{"shield already dead", false, true}}) {
+         {Case{"hero dead until frame 120", true, false, false},
+          Case{"shield already dead", false, true, false}, Case{"shield missing", false, false, true}}) {
         SCOPED_TRACE(test.name);
         Utils::RemoveFile(CheckpointPath());
         MurderDriver driver(140, [&] {
@@ -41,6 +44,8 @@ TEST(Level2CinematicEdgesTest, StartsOnlyWithTheHeroAliveAndPassesOnWhenTheShiel
                 PlayerDriver::Control()->alive = false;
             if (test.shieldDead)
                 Shield()->ChangeState("Dead");
+            if (test.shieldGone)
+                Factory::FindObject("enemy_shield")->Destroy();
         });
         Json::Value file;
         driver.step = [&](int frame, int) {
@@ -68,6 +73,11 @@ TEST(Level2CinematicEdgesTest, StartsOnlyWithTheHeroAliveAndPassesOnWhenTheShiel
         // The ring is switched on again for the rest of the level.
         EXPECT_TRUE(driver.records.back().ringActive);
         EXPECT_TRUE(file["cinematic2"].asBool()) << file.toStyledString();
+        std::size_t warnings = 0;
+        for (std::size_t at = driver.log.find("WARNING Level2Cinematic"); at != std::string::npos;
+             at = driver.log.find("WARNING Level2Cinematic", at + 1))
+            ++warnings;
+        EXPECT_EQ(warnings, test.shieldGone ? 1u : 0u) << driver.log;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "CinematicRecord.h"
+#include "RecordSearch.h"
 
 #include "engine/Engine.h"
 #include "game/ambient/DandelionSystemComponent.h"
@@ -130,17 +131,12 @@ void CinematicDriver::Record(int frame) {
 }
 
 const CinematicFrameRecord& CinematicDriver::Rec(int frame, int wanted) const {
-    for (const CinematicFrameRecord& record : records)
-        if (record.frame == frame && record.run == wanted)
-            return record;
-    return records.back();
+    return RecordAt(records, frame, wanted);
 }
 
 int CinematicDriver::FirstIn(const std::string& state, int from, int wanted) const {
-    for (const CinematicFrameRecord& record : records)
-        if (record.run == wanted && record.frame >= from && record.scene == state)
-            return record.frame;
-    return -1;
+    return FirstFrameWhere(records, from, wanted,
+                           [&](const CinematicFrameRecord& record) { return record.scene == state; });
 }
 
 void WalkIntoTheRock(CinematicDriver& driver, int quitAt, std::function<void()> prepare) {

@@ -1,4 +1,5 @@
 #include "MurderRecord.h"
+#include "RecordSearch.h"
 
 #include "engine/Engine.h"
 #include "game/ambient/DandelionSystemComponent.h"
@@ -106,29 +107,20 @@ void MurderDriver::Record(int frame) {
 }
 
 const MurderFrame& MurderDriver::Rec(int frame, int wanted) const {
-    for (const MurderFrame& record : records)
-        if (record.frame == frame && record.run == wanted)
-            return record;
-    return records.back();
+    return RecordAt(records, frame, wanted);
 }
 
 int MurderDriver::FirstIn(const std::string& state, int from, int wanted) const {
-    for (const MurderFrame& record : records)
-        if (record.run == wanted && record.frame >= from && record.scene == state)
-            return record.frame;
-    return -1;
+    return FirstFrameWhere(records, from, wanted,
+                           [&](const MurderFrame& record) { return record.scene == state; });
 }
 
 int MurderDriver::FirstArcher(const std::string& state, int from) const {
-    for (const MurderFrame& record : records)
-        if (record.run == 0 && record.frame >= from && record.archerState == state)
-            return record.frame;
-    return -1;
+    return FirstFrameWhere(records, from, 0,
+                           [&](const MurderFrame& record) { return record.archerState == state; });
 }
 
 int MurderDriver::FirstShield(const std::string& state, int from) const {
-    for (const MurderFrame& record : records)
-        if (record.run == 0 && record.frame >= from && record.shieldState == state)
-            return record.frame;
-    return -1;
+    return FirstFrameWhere(records, from, 0,
+                           [&](const MurderFrame& record) { return record.shieldState == state; });
 }

@@ -3,8 +3,10 @@
 // wall at x 896 to 960; a checkpoint at x -900; a shield at x 128 on a 2-node path over x 0 and
 // 256) and quick ways to its shields, their parts and the sounds they start.
 #include "engine/Engine.h"
+#include "foundation/events/EventDispatcher.h"
 #include "game/enemies/ShieldBehaviorComponent.h"
 #include "game/player/ArrowLogicComponent.h"
+#include "game/player/ExplosionEvents.h"
 #include "objects/Entity.h"
 #include "objects/Factory.h"
 #include "objects/ObjectHierarchyComponent.h"
@@ -17,6 +19,7 @@
 
 #include "PatrolerLevel.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,6 +41,22 @@ inline void RunShieldLevel(PlayerDriver& driver) {
     driver.Run(kShieldLevel);
 }
 
+inline constexpr float kFrame = 1.0f / 60.0f;
+
+inline bool Has(const std::vector<std::string>& sounds, const std::string& name) {
+    return std::find(sounds.begin(), sounds.end(), name) != sounds.end();
+}
+
+// Right of the wall, where no shield's cone sees him.
+inline void HeroBehindTheWall() {
+    PlayerDriver::Place(Vector2(1100.0f, PlayerDriver::kFloorY));
+}
+
+inline void Blast(const Vector2& at) {
+    ArrowExplosionEvent blast(100.0f, at);
+    kesh::EventDispatcher::getInstance().SendEvent(blast);
+}
+
 inline std::shared_ptr<ShieldBehaviorComponent> ShieldOf(const std::shared_ptr<Entity>& entity) {
     return entity ? entity->GetComponent<ShieldBehaviorComponent>() : nullptr;
 }
@@ -56,10 +75,14 @@ std::shared_ptr<T> ShieldPart(const std::shared_ptr<Entity>& shield, const std::
     return child ? child->GetComponent<T>() : nullptr;
 }
 
-// A path-less shield standing on the floor, set up where it stands (as a scene's would be).
-inline std::shared_ptr<Entity> StandingShield(float x, bool facingRight) {
+// A shield standing on the floor, set up where it stands (as a scene's would be), on the path or
+// on none.
+inline std::shared_ptr<Entity> StandingShield(float x, bool facingRight,
+                                              const std::shared_ptr<Entity>& path = nullptr) {
     const auto shield = Factory::CreateArchetype("enemy_shield", false);
     shield->GetComponent<TransformComponent>()->transform.get().translation = Vector2(x, kShieldY);
+    if (path)
+        ShieldOf(shield)->pathObject.value.setEntity(path);
     shield->RegisterAndInitialize();
     ShieldOf(shield)->SetFacing(facingRight);
     return shield;

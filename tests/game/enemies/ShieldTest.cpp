@@ -1,37 +1,27 @@
-// The shield-bearer in the real game, on the player fixture's shield level (see ShieldLevel.h).
+// The shield-bearer in the real game, on the player fixture's shield level (see ShieldLevel.h): its
+// walk, what arrows and blasts do to it, its charge.
 #include "game/enemies/ShieldBehaviorComponent.h"
 
 #include "foundation/events/EventDispatcher.h"
 #include "game/enemies/AlarmEvent.h"
-#include "game/enemies/EnemyViewRenderableComponent.h"
+#include "game/enemies/PatrolerBehaviorComponent.h"
 #include "game/player/ExplosionEvents.h"
 #include "game/player/PlayerControlComponent.h"
 #include "game/ui/LifeBarRenderableComponent.h"
-#include "graphics/AnimationComponent.h"
 #include "graphics/GlowRenderableComponent.h"
 #include "graphics/ParticleEmitter.h"
 #include "graphics/ParticleSystemComponent.h"
 #include "physics/CollisionComponent.h"
-#include "physics/CollisionEvent.h"
 
-#include "../CheckpointFile.h"
-#include "../InGameSupport.h"
+#include "../level/PathFixture.h"
 #include "ShieldLevel.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
 #include <cmath>
 #include <map>
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
-
-bool Has(const std::vector<std::string>& sounds, const std::string& name) {
-    return std::find(sounds.begin(), sounds.end(), name) != sounds.end();
-}
 
 TEST(ShieldTest, PatrolsItsTwoNodesAtTwoCellsASecondRestingTwoSecondsAtEach) {
     PlayerDriver driver;
@@ -47,7 +37,7 @@ TEST(ShieldTest, PatrolsItsTwoNodesAtTwoCellsASecondRestingTwoSecondsAtEach) {
     std::vector<Sample> samples;
     driver.script = [&](int frame) {
         if (frame == 1)
-            PlayerDriver::Place(Vector2(1150.0f, PlayerDriver::kFloorY));
+            HeroBehindTheWall();
         const auto entity = SceneShield();
         const auto shield = ShieldOf(entity);
         if (StateOf(*shield).empty())
@@ -56,7 +46,8 @@ TEST(ShieldTest, PatrolsItsTwoNodesAtTwoCellsASecondRestingTwoSecondsAtEach) {
             {StateOf(*shield), PositionOf(entity).x, PositionOf(entity).y, shield->isFacingRight(),
              entity->GetComponent<GlowRenderableComponent>()->flip_axis.value, shield->getViewDirection(),
              entity->GetComponent<CollisionComponent>()->ghost.value});
-        if (frame == 400)
+        // Into the second rest.
+        if (frame == 312)
             PlayerDriver::Quit();
     };
     RunShieldLevel(driver);
@@ -104,7 +95,7 @@ TEST(ShieldTest, WithoutAPathItRestsAndPatrolsInPlace) {
     float x = 0.0f;
     driver.script = [&](int frame) {
         if (frame == 1) {
-            PlayerDriver::Place(Vector2(1150.0f, PlayerDriver::kFloorY));
+            HeroBehindTheWall();
             shield = StandingShield(-600.0f, false);
         }
         if (frame > 2)
@@ -131,6 +122,8 @@ struct StrikeCase {
     int damage;
     // "front", "back", "lethal" or "none".
     const char* expect;
+    // Another name for what is made.
+    const char* rename = nullptr;
 };
 
 TEST(ShieldTest, ArrowsOnTheShieldBreakAndChargeTheArcherThoseInTheBackWoundAndTurnIt) {
@@ -141,8 +134,10 @@ TEST(ShieldTest, ArrowsOnTheShieldBreakAndChargeTheArcherThoseInTheBackWoundAndT
         {"facing right, from the left", "arrow", true, 900.0f, 1, "back"},
         {"a dash arrow", "dash_arrow", false, -900.0f, 1, "none"},
         {"a last wound", "arrow", true, 900.0f, 4, "lethal"},
+        // No arrow's logic: harmless, and taken as flying right.
+        {"a box named like an arrow", "Box", false, 0.0f, 1, "front", "box_arrow"},
     };
-    const float spots[] = {-1050.0f, -800.0f, -550.0f, -300.0f, 500.0f, 750.0f};
+    const float spots[] = {-1050.0f, -800.0f, -550.0f, -300.0f, 500.0f, 750.0f, -1200.0f};
     PlayerDriver driver;
     std::vector<std::shared_ptr<Entity>> shields;
     std::vector<std::weak_ptr<Entity>> arrows;
@@ -159,16 +154,18 @@ TEST(ShieldTest, ArrowsOnTheShieldBreakAndChargeTheArcherThoseInTheBackWoundAndT
     std::vector<Result> results(std::size(cases));
     driver.script = [&](int frame) {
         if (frame == 1)
-            PlayerDriver::Place(Vector2(1150.0f, PlayerDriver::kFloorY));
+            HeroBehindTheWall();
         if (frame == 3)
             for (size_t i = 0; i < std::size(cases); ++i)
                 shields.push_back(StandingShield(spots[i], cases[i].facingRight));
         if (frame == 5)
             for (size_t i = 0; i < std::size(cases); ++i) {
-                const bool dash = std::string(cases[i].archetype) == "dash_arrow";
+                const bool dash = std::string(cases[i].archetype) != "arrow";
                 const float from = spots[i] + (dash ? 0.0f : cases[i].velocity > 0.0f ? -110.0f : 110.0f);
                 arrows.push_back(FlyingArrow(cases[i].archetype, Vector2(from, kShieldY), cases[i].velocity,
                                              cases[i].damage));
+                if (cases[i].rename)
+                    arrows.back().lock()->setName(cases[i].rename);
             }
         for (size_t i = 0; i < shields.size(); ++i)
             for (const std::string& name : started.Take(shields[i]))
@@ -196,6 +193,13 @@ TEST(ShieldTest, ArrowsOnTheShieldBreakAndChargeTheArcherThoseInTheBackWoundAndT
         SCOPED_TRACE(test.name);
         // Behind the struck shield, on the archer's side.
         const float target = spots[i] + (test.velocity < 0.0f ? 300.0f : -300.0f);
+        if (test.rename) {
+            EXPECT_TRUE(result.arrowGone);
+            EXPECT_EQ(result.state, "Attack");
+            EXPECT_EQ(result.health, 4);
+            EXPECT_NEAR(result.target, target, 20.0f);
+            continue;
+        }
         if (expect == "none") {
             EXPECT_EQ(result.health, 4);
             EXPECT_NE(result.state, "Attack");
@@ -244,7 +248,7 @@ TEST(ShieldTest, AnExplosiveArrowOnTheShieldIsBrokenAndStillBurstsInFrontOfIt) {
     int health = 0;
     driver.script = [&](int frame) {
         if (frame == 1)
-            PlayerDriver::Place(Vector2(1150.0f, PlayerDriver::kFloorY));
+            HeroBehindTheWall();
         if (frame == 3)
             shield = StandingShield(-600.0f, false);
         if (frame == 5)
@@ -287,7 +291,7 @@ TEST(ShieldTest, BlastsInFrontWoundItByTwoAndAnAlarmWithinItsRangeLengthensItsVi
     float viewAt499 = 0.0f;
     driver.script = [&](int frame) {
         if (frame == 1)
-            PlayerDriver::Place(Vector2(1150.0f, PlayerDriver::kFloorY));
+            HeroBehindTheWall();
         if (frame == 3)
             for (size_t i = 0; i < std::size(cases); ++i)
                 shields.push_back(StandingShield(spots[i], cases[i].facingRight));
@@ -328,6 +332,8 @@ TEST(ShieldTest, ChargesTheHeroItSeesAfterItsReactionSlidesOnAndStopsFlushAtTheW
         bool ghost;
         float view;
         bool dust;
+        bool right;
+        float legEnd;
     };
     std::map<int, Sample> samples;
     std::vector<std::string> sounds;
@@ -336,9 +342,11 @@ TEST(ShieldTest, ChargesTheHeroItSeesAfterItsReactionSlidesOnAndStopsFlushAtTheW
     Vector2 seen;
     driver.script = [&](int frame) {
         if (frame == 1)
-            PlayerDriver::Place(Vector2(1150.0f, PlayerDriver::kFloorY));
+            HeroBehindTheWall();
         if (frame == 3)
-            entity = StandingShield(450.0f, true);
+            entity = StandingShield(450.0f, true,
+                                    MakePathEntity("[" + PathNodeText({300.0f, kShieldY}) + ", " +
+                                                   PathNodeText({600.0f, kShieldY}) + "]"));
         if (frame == 10)
             PlayerDriver::Place(Vector2(760.0f, PlayerDriver::kFloorY));
         if (!entity)
@@ -348,14 +356,18 @@ TEST(ShieldTest, ChargesTheHeroItSeesAfterItsReactionSlidesOnAndStopsFlushAtTheW
             attack = frame;
             seen = shield->getAttackTarget();
             // Out of the way, behind the wall: the charge goes to the point where it saw him.
-            PlayerDriver::Place(Vector2(1150.0f, PlayerDriver::kFloorY));
+            HeroBehindTheWall();
         }
         for (const std::string& name : started.Take(entity))
             sounds.push_back(name);
         const auto dust = ShieldPart<ParticleSystemComponent>(entity, "particles");
-        samples[frame] = {StateOf(*shield), PositionOf(entity).x,
-                          entity->GetComponent<CollisionComponent>()->ghost.value, shield->getViewLength(),
-                          dust->getFirstEmitter()->emit};
+        samples[frame] = {StateOf(*shield),
+                          PositionOf(entity).x,
+                          entity->GetComponent<CollisionComponent>()->ghost.value,
+                          shield->getViewLength(),
+                          dust->getFirstEmitter()->emit,
+                          shield->isFacingRight(),
+                          shield->getPatrolInterpolator().frames.at(0).end};
         if (frame == 120)
             PlayerDriver::Quit();
     };
@@ -381,274 +393,93 @@ TEST(ShieldTest, ChargesTheHeroItSeesAfterItsReactionSlidesOnAndStopsFlushAtTheW
     EXPECT_NEAR(samples[idle].x, 896.0f - 64.0f, 0.5f);
     EXPECT_FALSE(samples[idle].dust);
     EXPECT_FLOAT_EQ(samples[idle + 1].view, 350.0f);
+    // The leg planned back to the node it walked to.
+    EXPECT_FALSE(samples[idle].right);
+    EXPECT_FLOAT_EQ(samples[idle].legEnd, 600.0f);
 }
 
-void Blast(const Vector2& at) {
-    ArrowExplosionEvent blast(100.0f, at);
-    kesh::EventDispatcher::getInstance().SendEvent(blast);
-}
-
-TEST(ShieldTest, DiesIntoADarkWreckThatACheckpointKeepsWhereItLay) {
-    Utils::RemoveFile(CheckpointPath());
+TEST(ShieldTest, ItWalksToItsOneNodeEveryLegAndTakesAPathWithoutNodesForNone) {
     PlayerDriver driver;
-    driver.mostFrames = 400;
-    StartedSounds started;
-    int lastFrame = 0;
-    int restarts = 0;
-    int dying = -1;
-    int dead = -1;
-    Vector2 fellAt;
-    bool neverClear = true;
-    int coneAlphaAtStart = -1;
-    int coneAlphaAtHalf = -1;
-    bool deadChecked = false;
-    Json::Value saved;
-    std::vector<std::string> soundsAfterRestart;
-    std::string stateAfterRestart;
-    std::string stateAfterBlast;
-    Vector2 wreckAfterRestart;
-    int flipAfterRestart = -1;
+    std::shared_ptr<Entity> single;
+    std::shared_ptr<Entity> empty;
+    std::map<int, std::pair<std::string, float>> samples;
+    unsigned nodeLater = 9;
+    float emptyX = 0.0f;
     driver.script = [&](int frame) {
-        if (frame < lastFrame)
-            ++restarts;
-        lastFrame = frame;
-        const auto entity = SceneShield();
-        const auto shield = ShieldOf(entity);
-        const auto sprite = entity->GetComponent<GlowRenderableComponent>();
-        const auto cone = entity->GetComponent<EnemyViewRenderableComponent>();
-        if (restarts == 0) {
-            if (frame == 1)
-                PlayerDriver::Place(Vector2(1100.0f, PlayerDriver::kFloorY));
-            if (frame == 3)
-                StandingShield(500.0f, true);
-            // Walking right: two blasts in front of it.
-            if (frame == 40 || frame == 41)
-                Blast(PositionOf(entity) + Vector2(50.0f, 0.0f));
-            if (dying < 0 && StateOf(*shield) == "Dying") {
-                dying = frame;
-                fellAt = PositionOf(entity);
-                coneAlphaAtStart = cone->color.value.a;
-            }
-            if (dying > 0 && frame == dying + 21)
-                coneAlphaAtHalf = cone->color.value.a;
-            if (dying > 0)
-                // The colour blend may truncate a channel by one.
-                neverClear = neverClear && sprite->color.value.a >= 254;
-            if (dead < 0 && StateOf(*shield) == "Dead") {
-                dead = frame;
-                EXPECT_FALSE(entity->GetComponent<CollisionComponent>()->isActive());
-                EXPECT_FALSE(cone->visible.value);
-                EXPECT_FALSE(ShieldPart<RenderableComponent>(entity, "life_bar")->visible.value);
-                EXPECT_FALSE(ShieldPart<RenderableComponent>(entity, "tank_light")->visible.value);
-                EXPECT_EQ(sprite->color.value, Color(50, 50, 50, 255));
-                const auto animation = entity->GetComponent<AnimationComponent>();
-                EXPECT_EQ(animation->currentAnimation, "Die");
-                EXPECT_EQ(animation->getCurrFrame(), 5);
-                const auto path = Factory::FindObject("shield_path");
-                EXPECT_TRUE(!path || !path->isAlive());
-                deadChecked = true;
-            }
-            if (frame == 150)
-                PlayerDriver::Place(Vector2(-900.0f, PlayerDriver::kFloorY));
-            if (frame == 165) {
-                saved = CheckpointFile();
-                CollisionStartedEvent spikes;
-                spikes.contactKind = 2;
-                PlayerDriver::Control()->HandleContact(spikes);
-            }
+        if (frame == 1) {
+            HeroBehindTheWall();
+            single =
+                StandingShield(-500.0f, true, MakePathEntity("[" + PathNodeText({-300.0f, kShieldY}) + "]"));
+            empty = StandingShield(500.0f, false, MakePathEntity("[]"));
+        }
+        if (!single)
             return;
-        }
-        for (const std::string& name : started.Take(entity))
-            soundsAfterRestart.push_back(name);
-        if (frame == 3) {
-            stateAfterRestart = StateOf(*shield);
-            wreckAfterRestart = PositionOf(entity);
-            flipAfterRestart = sprite->flip_axis.value & 1;
-            Blast(PositionOf(entity) + Vector2(50.0f, 0.0f));
-            Blast(PositionOf(entity) - Vector2(50.0f, 0.0f));
-        }
-        if (frame == 30) {
-            stateAfterBlast = StateOf(*shield);
+        samples[frame] = {StateOf(*ShieldOf(single)), PositionOf(single).x};
+        if (frame > 1 && samples[frame - 1].first == "Idle" && samples[frame].first == "Patrol") {
+            nodeLater = ShieldOf(single)->getNodeIndex();
+            emptyX = PositionOf(empty).x;
             PlayerDriver::Quit();
         }
     };
     RunShieldLevel(driver);
-    ASSERT_GT(dying, 0);
-    ASSERT_GT(dead, 0);
-    EXPECT_TRUE(deadChecked);
-    EXPECT_TRUE(neverClear) << "the sprite darkens, it never fades out";
-    // "Die" is six frames of 0.12 s: the cone fades with it; the bar's 1.2 s fade ends last.
-    EXPECT_NEAR(coneAlphaAtHalf, coneAlphaAtStart / 2.0f, 6.0f);
-    EXPECT_NEAR((dead - dying) * kFrame, 1.2f, 3 * kFrame);
-    // The checkpoint, taken after the death: the living stranger (no scene id) and the wreck.
-    const Json::Value& alive = saved["enemies"]["alive_ids"];
-    ASSERT_TRUE(alive.isArray()) << saved.toStyledString();
-    bool strangerAlive = false;
-    for (const Json::Value& id : alive) {
-        EXPECT_NE(id.asUInt(), 31u);
-        strangerAlive = strangerAlive || id.asUInt() == 4294967295u;
-    }
-    EXPECT_TRUE(strangerAlive);
-    const Json::Value& wreck = saved["enemies_position_and_orientation"]["31"];
-    EXPECT_NEAR(wreck["pos"][0].asFloat(), fellAt.x, 0.01f);
-    EXPECT_FALSE(wreck["orientation"].asBool()) << "it died facing right";
-    // After the restart: the wreck where it fell, as it faced, dead from the start and silent; a
-    // blast in front of a wreck changes nothing.
-    ASSERT_EQ(restarts, 1);
-    EXPECT_EQ(stateAfterRestart, "Dead");
-    EXPECT_NEAR(wreckAfterRestart.x, fellAt.x, 0.01f);
-    EXPECT_EQ(flipAfterRestart, 0);
-    EXPECT_FALSE(Has(soundsAfterRestart, "enemy_death"));
-    EXPECT_EQ(stateAfterBlast, "Dead");
-}
-
-TEST(ShieldTest, AGlimpsedArrowMakesItLookAroundAndWalkOnTheWayItWent) {
-    PlayerDriver driver;
-    driver.mostFrames = 400;
-    struct Sample {
-        std::string state;
-        bool right;
-        float x;
-    };
-    std::map<int, Sample> samples;
-    driver.script = [&](int frame) {
-        const auto entity = SceneShield();
-        const auto shield = ShieldOf(entity);
-        if (frame == 1)
-            PlayerDriver::Place(Vector2(1100.0f, PlayerDriver::kFloorY));
-        // Walking right to node 1: a shot arrow hangs ahead in its cone.
-        if (frame == 20) {
-            const auto arrow = FlyingArrow("arrow", PositionOf(entity) + Vector2(200.0f, 20.0f), 0.0f);
-            PlayerDriver::Control()->GetShotArrows().push_back(arrow);
-        }
-        samples[frame] = {StateOf(*shield), shield->isFacingRight(), PositionOf(entity).x};
-        if (frame > 60 && samples[frame - 1].state == "Idle" && samples[frame].state == "Patrol")
-            samples[frame].state = "walking on";
-        if (frame > 60 && samples[frame - 40].state == "walking on")
-            PlayerDriver::Quit();
-    };
-    RunShieldLevel(driver);
-    int damaged = -1;
     int idle = -1;
-    int walkingOn = -1;
-    std::vector<int> turns;
-    for (const auto& [frame, sample] : samples) {
-        if (damaged < 0 && sample.state == "Damaged")
-            damaged = frame;
-        if (damaged > 0 && idle < 0 && sample.state == "Damaged" && frame > damaged &&
-            sample.right != samples[frame - 1].right)
-            turns.push_back(frame - damaged);
-        if (damaged > 0 && idle < 0 && sample.state == "Idle")
+    for (const auto& [frame, sample] : samples)
+        if (idle < 0 && sample.first == "Idle")
             idle = frame;
-        if (sample.state == "walking on")
-            walkingOn = frame;
-    }
-    ASSERT_GT(damaged, 0);
     ASSERT_GT(idle, 0);
-    ASSERT_GT(walkingOn, 0);
-    EXPECT_NEAR((idle - damaged) * kFrame, 3.0f, 2 * kFrame);
-    ASSERT_EQ(turns.size(), 2u);
-    EXPECT_NEAR(turns[0] * kFrame, 1.0f, 2 * kFrame);
-    EXPECT_NEAR(turns[1] * kFrame, 2.0f, 2 * kFrame);
-    // As before the glimpse: facing node 1, on to it.
-    EXPECT_TRUE(samples[idle].right);
-    EXPECT_TRUE(samples[walkingOn + 10].right);
-    EXPECT_GT(samples[walkingOn + 39].x, samples[walkingOn].x);
+    // 200 units at two cells a second, then the next leg to the same node.
+    EXPECT_NEAR((idle - 2) * kFrame, 200.0f / 128.0f, 3 * kFrame);
+    EXPECT_NEAR(samples[idle].second, -300.0f, 0.01f);
+    EXPECT_EQ(nodeLater, 0u);
+    EXPECT_FLOAT_EQ(emptyX, 500.0f) << "no walk to the world's origin";
+    size_t warnings = 0;
+    for (size_t at = driver.log.find("has no node on its path"); at != std::string::npos;
+         at = driver.log.find("has no node on its path", at + 1))
+        ++warnings;
+    EXPECT_EQ(warnings, 1u);
 }
 
-TEST(ShieldTest, ACinematicParksItInactiveUntilAnArrowStrikes) {
+TEST(ShieldTest, APatrolersShotNearbyLengthensItsView) {
     PlayerDriver driver;
-    std::shared_ptr<Entity> entity;
-    std::string parked;
-    bool cleared = false;
-    std::string parkedLater;
-    std::string struck;
+    struct Alarms : kesh::ListenerHandler {
+        Alarms() { Subscribe<Alarms, const AlarmEvent>(this, &Alarms::On); }
+        void On(const AlarmEvent&) { ++count; }
+        int count = 0;
+    } alarms;
+    float before = 0.0f;
+    float after = 0.0f;
+    int alarmed = -1;
     driver.script = [&](int frame) {
         if (frame == 1)
-            PlayerDriver::Place(Vector2(1100.0f, PlayerDriver::kFloorY));
-        if (frame == 3)
-            entity = StandingShield(-600.0f, false);
-        if (!entity)
-            return;
-        const auto shield = ShieldOf(entity);
-        // The scene switch, read by its first patrol update.
-        if (frame == 4)
-            shield->cinematicProperty.value = true;
-        if (frame == 8) {
-            parked = StateOf(*shield);
-            cleared = !shield->cinematicProperty.value;
+            HeroBehindTheWall();
+        // Within 500 units of the shield's walk, looking right past its cone.
+        if (frame == 3) {
+            const auto patroler = Factory::CreateArchetype("enemy_patroler", false);
+            patroler->GetComponent<TransformComponent>()->transform.get().translation =
+                Vector2(450.0f, kShieldY);
+            const auto behavior = patroler->GetComponent<PatrolerBehaviorComponent>();
+            behavior->lookingRight.value = true;
+            behavior->normalViewLength.value = 400.0f;
+            patroler->RegisterAndInitialize();
         }
-        if (frame == 60) {
-            parkedLater = StateOf(*shield);
-            FlyingArrow("arrow", PositionOf(entity) - Vector2(110.0f, 0.0f), 900.0f);
-        }
-        if (frame == 80) {
-            struck = StateOf(*shield);
+        if (frame == 5)
+            PlayerDriver::Place(Vector2(760.0f, PlayerDriver::kFloorY));
+        const auto shield = ShieldOf(SceneShield());
+        if (alarms.count == 0)
+            before = shield->getViewLength();
+        else if (alarmed < 0)
+            alarmed = frame;
+        if (alarmed > 0) {
+            after = shield->getViewLength();
             PlayerDriver::Quit();
         }
-    };
-    RunShieldLevel(driver);
-    EXPECT_EQ(parked, "Inactive");
-    EXPECT_TRUE(cleared);
-    EXPECT_EQ(parkedLater, "Inactive");
-    EXPECT_EQ(struck, "Attack");
-}
-
-TEST(ShieldTest, ItsSpriteStandsInPlaceMirroredFacingLeftAndDarkAsAWreck) {
-    PlayerDriver driver;
-    driver.mostFrames = 300;
-    std::shared_ptr<Entity> entity;
-    // The shield plate lies 24 to 44 units ahead of the centre (between its rivets here), the tank
-    // as far behind it.
-    const Vector2 ahead(34.0f, -10.0f);
-    std::array<unsigned char, 4> rightFront{};
-    std::array<unsigned char, 4> rightBack{};
-    std::array<unsigned char, 4> leftFront{};
-    std::array<unsigned char, 4> leftBack{};
-    std::array<unsigned char, 4> wreck{};
-    int dead = -1;
-    driver.script = [&](int frame) {
-        if (frame == 1)
-            PlayerDriver::Place(Vector2(1100.0f, PlayerDriver::kFloorY));
-        if (frame == 3)
-            entity = StandingShield(-500.0f, true);
-        if (frame == 12)
-            ShieldOf(entity)->SetFacing(false);
-        if (frame == 20 || frame == 21)
-            Blast(PositionOf(entity) - Vector2(50.0f, 0.0f));
-        if (entity && dead < 0 && StateOf(*ShieldOf(entity)) == "Dead")
-            dead = frame;
-        if (dead > 0 && frame == dead + 3)
+        if (frame == 150)
             PlayerDriver::Quit();
     };
-    driver.drawn = [&](int frame) {
-        if (!entity)
-            return;
-        const auto camera = ingame::LayerCamera("ObjectsLayer");
-        const Vector2 at = PositionOf(entity);
-        if (frame == 10) {
-            rightFront = PlayerDriver::PixelAt(camera->WorldToView(at + ahead));
-            rightBack = PlayerDriver::PixelAt(camera->WorldToView(at - Vector2(ahead.x, -ahead.y)));
-        }
-        if (frame == 16) {
-            leftFront = PlayerDriver::PixelAt(camera->WorldToView(at - Vector2(ahead.x, -ahead.y)));
-            leftBack = PlayerDriver::PixelAt(camera->WorldToView(at + ahead));
-        }
-        if (dead > 0 && frame == dead + 2)
-            wreck = PlayerDriver::PixelAt(camera->WorldToView(at - Vector2(ahead.x, -ahead.y)));
-    };
     RunShieldLevel(driver);
-    ASSERT_GT(dead, 0);
-    // Under the level's darkness: the lit metal plate well above the tank's dark steel.
-    const auto light = [](const std::array<unsigned char, 4>& pixel) {
-        return pixel[0] + pixel[1] + pixel[2];
-    };
-    EXPECT_GT(light(rightFront), 2 * light(rightBack))
-        << ingame::Rgb(rightFront) << " / " << ingame::Rgb(rightBack);
-    EXPECT_GT(light(leftFront), 2 * light(leftBack))
-        << ingame::Rgb(leftFront) << " / " << ingame::Rgb(leftBack);
-    // The wreck's plate: the metal times its dark colour.
-    EXPECT_LT(3 * light(wreck), light(leftFront)) << ingame::Rgb(wreck);
+    ASSERT_GT(alarmed, 0) << "the patroler fired";
+    EXPECT_FLOAT_EQ(before, 350.0f);
+    EXPECT_FLOAT_EQ(after, 700.0f);
 }
 
 } // namespace

@@ -96,12 +96,16 @@ def _body(offset, lamp_on, angle=0, dark=0.0, sink=0):
         _hull(pixels, dark=dark)
         _turret(pixels, angle, dark=dark)
         _lamp(pixels, lamp_on)
-    image = _cell(draw)
-    if sink:
-        moved = canvas(CELL, CELL)
-        moved.paste(image.crop((0, 0, CELL, CELL - sink)), (0, sink))
-        return moved
-    return image
+    return _sink(_cell(draw), sink)
+
+
+def _sink(image, sink):
+    """The cell moved down by `sink` pixels, its bottom rows cut off."""
+    if not sink:
+        return image
+    moved = canvas(CELL, CELL)
+    moved.paste(image.crop((0, 0, CELL, CELL - sink)), (0, sink))
+    return moved
 
 
 def idle():
@@ -186,5 +190,5 @@ def textures():
              ("Patroler_bot_front", bot(True)), ("Patroler_bot_back", bot(False)),
              ("enemy_view_range", view_range())]
     bars = [("life_bar_" + part, life_bar(part)) for part in ("back", "fill", "front")]
-    shield = sheets_with_glows(enemies_shield.SHEETS, enemies_shield.glow)
+    shield = sheets_with_glows(enemies_shield.SHEETS, glow)
     return sheets_with_glows(SHEETS, glow) + parts + bars + shield

@@ -1,10 +1,11 @@
 """The shield-bearer's sheets: "Shield_Idle" (4 frames), "Shield_Walk" (6), "Shield_Charge" (4)
-and "Shield_Die" (6), each with its "_glow".
+and "Shield_Die" (6), each with its "_glow" (the patroler's: the eye and the lamp).
 
 32 x 32 before enlargement (128 x 128), facing right (the game mirrors it): an armoured walker on
 two legs, a tall plate of shield at its front, a visor with a mana-blue eye, and a fuel tank on its
 back with an amber lamp (the lamp's light is the "tank_light" child, at the back)."""
-from pixelart import Sheet, canvas, enlarge, outline, rgba, sheet_glow
+from art import enemies
+from pixelart import canvas, outline, rgba
 
 CELL = 32
 LAMP = (6, 14)
@@ -12,8 +13,7 @@ EYE = (20, 8)
 
 
 def _darken(colour, amount):
-    r, g, b, a = colour
-    return (int(r * (1 - amount)), int(g * (1 - amount)), int(b * (1 - amount)), a)
+    return enemies._darken(colour, amount)
 
 
 def _fill(pixels, x0, y0, x1, y1, colour):
@@ -73,19 +73,12 @@ def _cell(stride=0, lean=0, forward=0, dark=0.0, lamp_on=True, sink=0, drop=0):
     _legs(pixels, stride, dark)
     _body(pixels, lean, dark, lamp_on)
     _shield(pixels, forward, dark, drop)
-    image = outline(image)
-    if sink:
-        moved = canvas(CELL, CELL)
-        moved.paste(image.crop((0, 0, CELL, CELL - sink)), (0, sink))
-        return moved
-    return image
+    return enemies._sink(outline(image), sink)
 
 
 def _sheet(cells, times):
-    image = canvas(CELL * len(cells), CELL)
-    for index, cell in enumerate(cells):
-        image.paste(cell, (index * CELL, 0))
-    return Sheet(enlarge(image), len(cells), 1, len(cells), times)
+    """The patroler's strip of cells: the same cell size."""
+    return enemies._sheet(cells, times)
 
 
 def idle():
@@ -106,12 +99,6 @@ def charge():
 def die():
     """"Shield_Die": 6 frames, the shield sagging, the body darkening and settling."""
     return _sheet([_cell(dark=i * 0.08, lamp_on=False, sink=i // 2, drop=i * 2) for i in range(6)], [0.12])
-
-
-def glow(sheet):
-    """A sheet's glow: the eye and the lamp."""
-    return Sheet(sheet_glow(sheet.image, sheet.cols, sheet.rows, threshold=200, radius=4, gain=2.0),
-                 sheet.cols, sheet.rows, sheet.frames, sheet.times)
 
 
 SHEETS = (("Shield_Idle", idle), ("Shield_Walk", walk), ("Shield_Charge", charge), ("Shield_Die", die))

@@ -69,6 +69,7 @@
 #include "sound/BGSoundComponent.h"
 #include "game/level/ControlTowerComponent.h"
 #include "game/cinematics/Level1Cinematic.h"
+#include "game/cinematics/Level2Cinematic.h"
 #include "game/cinematics/SegementShowComponent.h"
 #include "game/level/ColorSwitchComponent.h"
 #include "game/level/ColorSwitchHintComponent.h"
@@ -176,6 +177,7 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<ManaBarRenderableComponent>("ManaBarRenderableComponent");
     RegisterCreator<DestructibleComponent>("DestructibleComponent");
     RegisterCreator<Level1Cinematic>("Level1Cinematic");
+    RegisterCreator<Level2Cinematic>("Level2Cinematic");
     RegisterCreator<SegementShowComponent>("SegementShowComponent");
     RegisterCreator<ShowStoryComponent>("ShowStoryComponent");
     RegisterCreator<PatrolerBehaviorComponent>("PatrolerBehaviorComponent");

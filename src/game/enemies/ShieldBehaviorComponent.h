@@ -64,6 +64,8 @@ public:
     bool isFacingRight() const { return facingRight; }
     bool isPlayerSeen() const { return playerSeen; }
     bool isInCinematic() const { return inCinematic; }
+    // A scene that has already played lets it go on its own.
+    void LeaveCinematic() { inCinematic = false; }
     float getViewDirection() const { return viewDirection; }
     float getViewLength() const { return viewLength; }
     float getAlertViewLength() const { return alertViewLength; }

@@ -3,8 +3,8 @@
 // object the scene looks for missing.
 #include "foundation/Utils.h"
 #include "game/level/CheckpointComponent.h"
-#include "objects/Entity.h"
 #include "objects/CogPath.h"
+#include "objects/Entity.h"
 #include "objects/Factory.h"
 
 #include "CinematicRecord.h"
@@ -159,7 +159,8 @@ const Edge kEdges[] = {
          ExpectHandedBack(driver);
          EXPECT_EQ(Count(driver.log, "WARNING Level1Cinematic"), 0) << driver.log;
      }},
-    {"NoHero", [](Level1Cinematic& scene) {
+    {"NoHero",
+     [](Level1Cinematic& scene) {
          Unresolved(scene);
          Remove("red_davide");
      },
@@ -201,6 +202,8 @@ TEST_P(Level1CinematicEdgeTest, PlaysThroughOrStopsCleanly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, Level1CinematicEdgeTest, testing::ValuesIn(kEdges),
-                         [](const testing::TestParamInfo<Edge>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Edge>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

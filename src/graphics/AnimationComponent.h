@@ -57,6 +57,13 @@ public:
     void AddCallBack(const std::string& slot, std::shared_ptr<CallBack> callback);
     void setRenderable(const std::shared_ptr<RenderableComponent>& value) { renderable = value; }
     std::shared_ptr<RenderableComponent> getRenderable() const { return renderable.lock(); }
+    // True the first time it is asked in a frame: lets one of several renderables step it.
+    bool TakeFrame(int frame) {
+        if (frame == steppedFrame)
+            return false;
+        steppedFrame = frame;
+        return true;
+    }
 
     int getCurrFrame() const { return currentFrame; }
     float getFrameTimer() const { return frameTimer; }
@@ -95,4 +102,5 @@ private:
     std::map<std::string, std::vector<std::shared_ptr<CallBack>>> callbacks;
     std::map<std::string, Slot> animations;
     std::weak_ptr<RenderableComponent> renderable;
+    int steppedFrame = -1;
 };

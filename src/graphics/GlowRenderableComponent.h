@@ -44,6 +44,8 @@ public:
     std::shared_ptr<Entity> getGlowLight() const { return glowLight.lock(); }
     void setGlowLight(const std::shared_ptr<Entity>& light) { glowLight = light; }
     std::uint8_t getGlowAlpha() const { return glowAlpha; }
+    // Holds only while the curve does not run (the component inactive).
+    void setGlowAlpha(std::uint8_t value) { glowAlpha = value; }
     const Interpolator<unsigned char>& getGlowCurve() const { return glowCurve; }
 
     bool render_glow = true;

@@ -54,9 +54,14 @@ void RenderToTextureLayer::Render(const LogicUpdateEvent& event) {
     Renderer::setBlendMode(to_texture_blendmode);
     // Colours add up; the texture keeps the most opaque alpha drawn into it.
     gl.BlendEquationSeparate(GL_FUNC_ADD, GL_MAX);
+    drawnLastRender = 0;
     SpriteLayer::Render(event);
     Renderer::setRenderTarget(previousTarget);
+    // A texture cleared to nothing and left empty changes no pixel when blended on with its alpha:
+    // the full-screen quad is skipped, the state set as if drawn.
+    empty = clear_bg && clear_color.a == 0 && drawnLastRender == 0 && to_frame_buffer_blendmode <= 1;
     DrawTexture();
+    empty = false;
     // Before the first frame the renderer holds no mode yet: there is nothing to go back to.
     if (blendMode <= 2)
         Renderer::setBlendMode(blendMode);
@@ -77,7 +82,8 @@ void RenderToTextureLayer::DrawTexture() {
     }
     if (mesh) {
         mesh->Bind();
-        mesh->Draw();
+        if (!empty)
+            mesh->Draw();
     }
     PostDrawTexture();
 }

@@ -43,4 +43,5 @@ private:
     std::weak_ptr<Program> program;
     std::weak_ptr<RenderTexture> renderTexture;
     std::weak_ptr<Mesh> quad;
+    bool empty = false;
 };

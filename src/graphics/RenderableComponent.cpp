@@ -3,6 +3,7 @@
 
 #include "engine/Engine.h"
 #include "foundation/Matrix3.h"
+#include "foundation/events/LogicUpdateEvent.h"
 #include "graphics/Animation.h"
 #include "graphics/AnimationComponent.h"
 #include "graphics/Camera.h"
@@ -121,9 +122,10 @@ void RenderableComponent::Update(const LogicUpdateEvent& event) {
     if (!animation || !animation->isActive())
         return;
     // An entity with several renderables (a body, its glow, a view cone) steps its animation once
-    // a frame: through the renderable the animation draws on.
+    // a frame: through the renderable the animation draws on, or, while that one is switched off
+    // (a dying enemy's sprite), through the others, once.
     const std::shared_ptr<RenderableComponent> drawn = animation->getRenderable();
-    if (!drawn || drawn.get() == this)
+    if (!drawn || drawn.get() == this || (!drawn->isActive() && animation->TakeFrame(event.frame)))
         animation->Update(event);
 }
 
@@ -145,11 +147,21 @@ void RenderableComponent::Draw(const Matrix3& view) {
     Renderer::setBlendMode(blendMode);
     SetTextureTransform();
     heldMesh->Bind();
-    heldMesh->Draw();
+    if (!ChangesNoPixel(program.lock()))
+        heldMesh->Draw();
     PostDraw();
     Renderer::setUniform(Renderer::FlipTexture, 0);
     if (Renderer::getCurrentBlendMode() != 0)
         Renderer::setBlendMode(0);
+}
+
+bool RenderableComponent::ChangesNoPixel(const std::shared_ptr<Program>& drawing) const {
+    // The sprite programs scale the texel by the colour: at alpha 0, blended by its alpha (mode 0
+    // or 1), the quad changes no pixel. A faded-out screen cover is a full-view quad every frame.
+    if (color.value.a != 0 || blendMode > 1 || !drawing)
+        return false;
+    const std::string& name = drawing->GetName();
+    return name == "Simple" || name == "Screen";
 }
 
 void RenderableComponent::SetTextureTransform() {

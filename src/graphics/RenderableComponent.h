@@ -47,6 +47,8 @@ public:
     virtual void SetTextureTransform();
     // Extra geometry of derived renderables, drawn after the mesh.
     virtual void PostDraw() {}
+    // True when drawing the mesh with this program would change no pixel.
+    bool ChangesNoPixel(const std::shared_ptr<Program>& drawing) const;
 
     bool ReadEditable(const Json::Value& object) override;
     void WriteEditable(Json::Value& object) const override;

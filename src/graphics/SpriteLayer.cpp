@@ -147,6 +147,7 @@ void SpriteLayer::Render(const LogicUpdateEvent& event) {
 void SpriteLayer::DrawRenderables(const LogicUpdateEvent& event) {
     const std::shared_ptr<Camera> held = getCamera();
     const Matrix3 view = held ? held->getViewMatrix() : Matrix3{};
+    drawnLastRender = 0;
     // By index: an update (an animation's end callback) may add renderables to this very list or
     // remove some from it.
     for (std::size_t i = 0; i < renderables.size();) {
@@ -156,8 +157,10 @@ void SpriteLayer::DrawRenderables(const LogicUpdateEvent& event) {
             Prefetch(renderables[i + 1].get());
         if (renderable->isActive())
             renderable->Update(event);
-        if (renderable->visible.value)
+        if (renderable->visible.value) {
             renderable->Draw(view);
+            ++drawnLastRender;
+        }
         if (i < renderables.size() && renderables[i] == renderable) {
             ++i;
             continue;

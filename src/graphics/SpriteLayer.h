@@ -62,6 +62,8 @@ public:
 
 protected:
     void DrawRenderables(const LogicUpdateEvent& event);
+    // Renderables that the last DrawRenderables asked to draw.
+    std::size_t drawnLastRender = 0;
 
 private:
     std::weak_ptr<Camera> camera;

@@ -17,6 +17,7 @@
 #include "game/ui/ShowStoryComponent.h"
 #include "game/ui/MenuComponent.h"
 #include "game/ui/SlotSelectionComponent.h"
+#include "game/ui/PauseAnimGamePausedComp.h"
 #include "game/ui/PauseGameComponent.h"
 #include "game/ambient/BackgroundComponent.h"
 #include "game/ambient/CameraParalaxComponent.h"
@@ -24,6 +25,10 @@
 #include "game/enemies/DestroyOutOfViewComponent.h"
 #include "game/enemies/PathNodeComponent.h"
 #include "game/enemies/PatrolerBehaviorComponent.h"
+#include "game/enemies/DroneBehaviorComponent.h"
+#include "game/enemies/WallEnemyComponent.h"
+#include "game/enemies/WallEnemyDestroyerComponent.h"
+#include "game/enemies/WallEnemySpawnerComponent.h"
 #include "game/level/MapComponent.h"
 #include "game/level/PathComponent.h"
 #include "game/level/LevelInitializerComponent.h"
@@ -55,9 +60,7 @@
 #include "graphics/FadingComponent.h"
 #include "graphics/GlowLightComponent.h"
 #include "graphics/GlowRenderableComponent.h"
-#include "graphics/LightSpriteLayer.h"
 #include "graphics/ParticleEditableComponent.h"
-#include "graphics/PrettyCameraBehaviorCMP.h"
 #include "objects/Entity.h"
 #include "objects/EventComponent.h"
 #include "objects/Factory.h"
@@ -66,18 +69,29 @@
 #include "sound/BGSoundComponent.h"
 #include "game/level/ControlTowerComponent.h"
 #include "game/cinematics/Level1Cinematic.h"
+#include "game/cinematics/Level2Cinematic.h"
 #include "game/cinematics/SegementShowComponent.h"
+#include "game/level/ColorSwitchComponent.h"
+#include "game/level/ColorSwitchHintComponent.h"
+#include "game/level/ColorSwitchManagerComponent.h"
 #include "game/level/DestructibleComponent.h"
+#include "game/level/ExplosionDestructibleComponent.h"
+#include "game/level/FinalMachineComponent.h"
 #include "game/level/TortureMachineComponent.h"
 #include "game/level/TrainComponent.h"
 #include "game/level/TransporterComponent.h"
 #include "game/level/BullseyeComponent.h"
 #include "game/level/CollectibleComponent.h"
 #include "game/level/ItemUnlockerComponent.h"
+#include "game/player/AbilityTreeComponent.h"
+#include "game/player/ExtraPlayerComponent.h"
 #include "game/level/ManaCollectableCMP.h"
 #include "game/level/ManaDropperComponent.h"
 #include "game/ui/ControlExplainComponent.h"
 #include "game/ambient/CityManaDropperPropUpdater.h"
+#include "game/enemies/ShieldBehaviorComponent.h"
+#include "game/level/DoorComponent.h"
+#include "game/level/SwitchComponent.h"
 
 namespace {
 
@@ -163,6 +177,7 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<ManaBarRenderableComponent>("ManaBarRenderableComponent");
     RegisterCreator<DestructibleComponent>("DestructibleComponent");
     RegisterCreator<Level1Cinematic>("Level1Cinematic");
+    RegisterCreator<Level2Cinematic>("Level2Cinematic");
     RegisterCreator<SegementShowComponent>("SegementShowComponent");
     RegisterCreator<ShowStoryComponent>("ShowStoryComponent");
     RegisterCreator<PatrolerBehaviorComponent>("PatrolerBehaviorComponent");
@@ -175,4 +190,19 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<BullseyeComponent>("BullseyeComponent");
     RegisterCreator<ControlExplainComponent>("ControlExplainComponent");
     RegisterCreator<CityManaDropperPropUpdater>("CityManaDropperPropUpdater");
+    RegisterCreator<AbilityTreeComponent>("AbilityTreeComponent");
+    RegisterCreator<ExtraPlayerComponent>("ExtraPlayerComponent");
+    RegisterCreator<ShieldBehaviorComponent>("ShieldBehaviorComponent");
+    RegisterCreator<DroneBehaviorComponent>("DroneBehaviorComponent");
+    RegisterCreator<WallEnemyComponent>("WallEnemyComponent");
+    RegisterCreator<WallEnemySpawnerComponent>("WallEnemySpawnerComponent");
+    RegisterCreator<WallEnemyDestroyerComponent>("WallEnemyDestroyerComponent");
+    RegisterCreator<DoorComponent>("DoorComponent");
+    RegisterCreator<SwitchComponent>("SwitchComponent");
+    RegisterCreator<ExplosionDestructibleComponent>("ExplosionDestructibleComponent");
+    RegisterCreator<FinalMachineComponent>("FinalMachineComponent");
+    RegisterCreator<ColorSwitchHintComponent>("ColorSwitchHintComponent");
+    RegisterCreator<ColorSwitchComponent>("ColorSwitchComponent");
+    RegisterCreator<ColorSwitchManagerComponent>("ColorSwitchManagerComponent");
+    RegisterCreator<PauseAnimGamePausedComp>("PauseAnimGamePausedComp");
 }

@@ -33,9 +33,8 @@ struct MissingArchetype {
     const char* reason;
 };
 
-const MissingArchetype kMissingArchetypes[] = {
-    {"Menu_pause", "made at every level start; comes with the menus"},
-};
+// None at present.
+const std::vector<MissingArchetype> kMissingArchetypes = {};
 
 std::vector<AllowedWarning> AllowedWarnings() {
     std::vector<AllowedWarning> allowed = {

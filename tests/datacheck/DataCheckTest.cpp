@@ -92,6 +92,10 @@ TEST_F(DataCheckTest, ReportsEveryFaultWithItsFileAndKey) {
     for (Json::ArrayIndex i = 0; i < level1Objects.size(); ++i)
         if (level1Objects[i]["properties"].isMember("class Level1Cinematic"))
             quake = "objects[" + std::to_string(i) + "].properties.class Level1Cinematic";
+    const std::string level2 = "data/scenes/level2.json";
+    const std::string secondMurder = "objects[" +
+                                     std::to_string(Parser::ParseFile(level2)["objects"].size()) +
+                                     "].properties.class Level2Cinematic.Extra player node";
 
     const std::vector<BrokenData> cases = {
         {"a missing texture file",
@@ -233,6 +237,22 @@ TEST_F(DataCheckTest, ReportsEveryFaultWithItsFileAndKey) {
          {{level1, quake + ".Particle nodes.id", "9998 is no object of this scene"},
           {level1, quake + ".Particle nodes", "names no path with a node"},
           {level1, quake + ".Phase time", "does not exceed \"Ship 3 time\""}}},
+        {"a second murder scene in Level2 whose archer node names nothing",
+         [&] {
+             Edit(level2, [](Json::Value& scene) {
+                 for (const Json::Value& object : scene["objects"])
+                     if (object["archetype"] == "Level2Cinematic") {
+                         Json::Value copy = object;
+                         copy["properties"]["CogPath"]["id"] = 9996;
+                         copy["properties"]["class Level2Cinematic"]["Extra player node"]["id"] = 9997;
+                         scene["objects"].append(copy);
+                         break;
+                     }
+             });
+         },
+         {{level2, "objects", "has 2 \"Level2Cinematic\" objects"},
+          {level2, secondMurder + ".id", "9997 is no object of this scene"},
+          {level2, secondMurder, "names no path with a node"}}},
         {"an archetype file the list does not name",
          [] { fs::copy_file("data/archetypes/MainCamera.json", "data/archetypes/Unlisted.json"); },
          {{"data/archetypes/Unlisted.json", "", "is not in the archetype list"}}},

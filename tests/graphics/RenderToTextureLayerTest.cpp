@@ -215,3 +215,39 @@ TEST_F(RenderToTextureLayerTest, AMapWithoutEntityOrRendererOrGoneLeavesOnlyTheT
 }
 
 } // namespace
+
+// A texture that holds nothing but its transparent clear colour changes no pixel when blended on by
+// its alpha: its quad is left out. An opaque clear or the multiplying mode bring the quad back.
+TEST_F(RenderToTextureLayerTest, AnEmptyTransparentTextureBlendedByItsAlphaDrawsNoQuad) {
+    struct Case {
+        int clearAlpha;
+        int toFrameBuffer;
+        std::size_t draws;
+    };
+    const Case cases[] = {{0, 0, 0}, {0, 1, 0}, {0, 2, 1}, {255, 0, 1}};
+    // A layer and a texture of its own for each case, all from one layer file.
+    std::string records;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string n = std::to_string(i);
+        records += std::string(i ? ", " : "") + "{\"SpriteLayer\": {\"name\": \"T_layer" + n +
+                   "\", \"z_order\": 10, \"visible\": true, \"clear_bg\": true, \"clear_color\": {\"r\": 0, "
+                   "\"g\": 0, \"b\": 0, \"a\": " +
+                   std::to_string(cases[i].clearAlpha) +
+                   "}}, \"texture_transform\": " + TransformJson({}, {1280, 720}) +
+                   ", \"render_texture_name\": \"T_rt" + n +
+                   "\", \"to_frame_buffer_blendmode\": " + std::to_string(cases[i].toFrameBuffer) + "}";
+    }
+    LoadLayers("\"RenderToTextureLayer\": [" + records + "]");
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(std::to_string(c.clearAlpha) + " " + std::to_string(c.toFrameBuffer));
+        const std::string name = "T_layer" + std::to_string(i);
+        const auto layer = graphics->getSpriteLayer<RenderToTextureLayer>(name);
+        ASSERT_TRUE(layer);
+        Renderer::BeginFrame();
+        GLRecorder recorder;
+        layer->Render(LogicUpdateEvent{});
+        EXPECT_EQ(GLRecorder::Calls("Draw").size(), c.draws);
+        EXPECT_FALSE(Renderer::getRenderTarget());
+    }
+}

@@ -10,7 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import ambient_life, arrow_menu, backgrounds, cinematics, effects, enemies, hero, hud, intro, level_objects, loading, menus, pickups, platforms, props, sandbox, story, tiles, traffic  # noqa: E402
+from art import ability_tree, ambient_life, arrow_menu, backgrounds, cinematics, crawlers, doors, effects, enemies, hero, hud, intro, level_objects, loading, menus, pickups, platforms, props, puzzle, sandbox, story, tiles, traffic  # noqa: E402
 from pixelart import Texture, write_texture_table  # noqa: E402
 
 
@@ -63,6 +63,16 @@ def main_table():
         Texture("checkpoint", "level", level_objects.checkpoint()),
         Texture("checkpoint_glow", "level", level_objects.checkpoint_glow()),
         Texture("checkpoint_raise", "level", level_objects.checkpoint_raise()),
+        # Doors and switches: levels 3, 4 and 6 and the sandbox.
+        Texture("door_frame", "level", doors.door_frame()),
+        Texture("door_half", "level", doors.door_half()),
+        Texture("door_half_glow", "level", doors.door_half_glow()),
+        Texture("door_city", "level", doors.door_city()),
+        Texture("switch", "level", doors.switch()),
+        Texture("switch_glow", "level", doors.switch_glow()),
+        Texture("switch_back", "level", doors.switch_back()),
+        Texture("switch_city", "level", doors.switch_city()),
+        Texture("switch_gear", "level", doors.switch_gear()),
         # The bow's arrows and the mana bar: every level shoots.
         Texture("splinter", "fx", effects.splinter()),
         Texture("Wall_Particle", "fx", effects.wall_particle()),
@@ -90,15 +100,19 @@ def main_table():
         Texture("Fluid_%s%s" % (sheet, kind), "props", props.fluid_pipe(kind, sheet))
         for kind in ("1", "2") for sheet in ("Down", "Up", "Flow")
     ] + [Texture(name, "hero", drawn) for name, drawn in hero.textures()] + body_textures() + [
+        Texture(name, "level", drawn) for name, drawn in ability_tree.textures()
+    ] + [Texture(name, "hero", drawn) for name, drawn in hero.extra_player_textures()] + [
         Texture("sound_bar_" + part, "hud", hud.sound_bar(part)) for part in ("back", "fill", "front")
     ] + [Texture(name, "menus", picture) for name, picture in menus.textures()] + [
         Texture(name, "menu", picture) for name, picture in menus.screen_textures()] + [
         Texture(name, "hud" if name.startswith("life_bar") else "enemies", drawn)
         for name, drawn in enemies.textures()
-    ] + [Texture(name, "level", picture) for name, picture in platforms.textures()
+    ] + [Texture(name, "enemies", drawn) for name, drawn in enemies.drone_textures()] + [Texture(name, "level", picture) for name, picture in platforms.textures()
          ] + [Texture(name, "hud", drawn) for name, drawn in arrow_menu.textures()
               ] + [Texture(name, "level", drawn) for name, drawn in cinematics.textures()
-                   ] + [Texture(name, "level", picture) for name, picture in pickups.textures()]
+                   ] + [Texture(name, "level", picture) for name, picture in pickups.textures()
+                        ] + [Texture(name, "enemies", drawn) for name, drawn in crawlers.textures()
+                        ] + [Texture(name, "level", picture) for name, picture in puzzle.textures()]
 
 
 def sandbox_table():
@@ -141,7 +155,7 @@ def loading_table():
 # Animations that keep each sprite's own picture: every "<arrow>_icon_menu" has the same grid.
 MAIN_ANIMATIONS = [
     {"name": "arrow_menu_highlight", "rows": 1, "cols": 2, "frames": 2, "time_array": [0.1], "texturemap": ""},
-] + pickups.ANIMATIONS
+] + pickups.ANIMATIONS + hero.extra_player_animations()
 
 
 def intro_table():

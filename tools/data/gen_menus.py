@@ -85,15 +85,19 @@ def main_screen():
     ])
 
 
-def options_screen():
-    bar = entity("SoundBar", {
+def sound_bar(position, scale):
+    return entity("SoundBar", {
         "LifeBarRenderableComponent": {
             "RenderableComponent": dict(renderable("sound_bar_fill", BUTTON_Z, pickable=True), program="Bar"),
             "back_texture": "sound_bar_back", "bar_texture": "sound_bar_fill", "front_texture": "sound_bar_front",
             "render_back_texture": True, "render_front_texture": True, "interpolate_percentage": False,
             "interpolation_time": 0, "vertical_percentage": False},
         "SoundBarLogicComponent": {},
-    }, (0, 120), (384, 48))
+    }, position, scale)
+
+
+def options_screen():
+    bar = sound_bar((0, 120), (384, 48))
     return screen("Menu_options", (0, 1400), [
         button("options_menu", "volume_up", (180, 20)),
         button("options_menu", "volume_down", (-180, 20)),
@@ -200,6 +204,53 @@ def main_menu_root():
     })
 
 
+# The pause menu, drawn over the level through the HUD's camera: two columns of buttons, the
+# volume bar under the right one and the level's progress under the left one.
+PAUSE_LEFT = ["resume", "restart_level", "restart_checkpoint", "pause_htp"]
+PAUSE_RIGHT = ["volume_up", "volume_down", "fullscreen", "return_to_menu"]
+PAUSE_ROWS = [150, 50, -50, -150]
+
+
+def pause_menu():
+    buttons = [button("pause_menu", name, (-200, y)) for name, y in zip(PAUSE_LEFT, PAUSE_ROWS)]
+    buttons += [button("pause_menu", name, (200, y)) for name, y in zip(PAUSE_RIGHT, PAUSE_ROWS)]
+    orb = glow("CollectibleTakenFeedback", "slot_orb_icon", (-80, -245), (48, 48), 6)
+    orb["components"]["GlowRenderableComponent"]["RenderableComponent"]["visible"] = True
+    orb["components"]["ObjectHierarchyComponent"] = {"childs": [
+        glow("CollectibleTakenFeedback_orb_light", "slot_orb_light", (0, 0), (1.5, 1.5), 5)]}
+    return entity("Menu_pause", {
+        "MenuComponent": {"sprite_layer": MENU_LAYER, "camera_interp_time": 0.8, "confirm_window_interp_time": 0.4,
+                          "joystick_input_cd": 0.25},
+        "PauseGameComponent": {},
+        "SoundComponent": {"my_volume": 1.0, "sounds": [{"name": "Click", "volume": 0.8},
+                                                        {"name": "Highlight", "volume": 0.6}]},
+    }, (0, -1000), children=[
+        entity("dummy", {}, children=buttons + [sound_bar((200, -245), (320, 40))]),
+        sprite("pause_panel", "menu_panel", (0, -20), (960, 600), 1),
+        sprite("pause_bullseye_icon", "slot_bullseye_icon", (-330, -245), (48, 48), 5),
+        text("BullseyesTaken", "0/0", (-280, -252), size=0.8),
+        orb,
+        sprite("pause_title", "menu_title_paused", (0, 300), (480, 80), 5),
+    ])
+
+
+def fading_to_opaque(out):
+    """Gives an archetype's renderable a start hidden and a fade from clear to opaque."""
+    components = out["components"]
+    components["RenderableComponent"]["visible"] = False
+    components["FadingComponent"] = {"color_from": {"r": 255, "g": 255, "b": 255, "a": 0},
+                                     "color_to": dict(WHITE), "interp_time": 0.3}
+    return out
+
+
+def pause_htp_page():
+    # Nothing else hides the page: its fades show it and take it away.
+    return entity("Menu_pause_htp", {}, children=[
+        fading_to_opaque(button("pause_htp", "back", (0, -250), 60)),
+        fading_to_opaque(sprite("htp_page", "pause_htp_page", (0, 0), (960, 600), 50)),
+    ])
+
+
 ARCHETYPES = {
     "MainMenuRoot": main_menu_root,
     "Menu_main": main_screen,
@@ -209,6 +260,8 @@ ARCHETYPES = {
     "Menu_Slot": slot_screen,
     "Menu_confirmation": confirmation_window,
     "Menu_HideObject": hide_object,
+    "Menu_pause": pause_menu,
+    "Menu_pause_htp": pause_htp_page,
 }
 
 

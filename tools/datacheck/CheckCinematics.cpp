@@ -1,5 +1,6 @@
 // Scripted scenes: the first level's quake needs dust nodes, and its launch phase must outlast
-// every ship's delay, or that ship never leaves.
+// every ship's delay, or that ship never leaves. The second level holds its murder scene once,
+// and the scene's camera and archer paths need a node to go to.
 #include "DataCheck.h"
 
 namespace datacheck {
@@ -30,6 +31,32 @@ void CheckQuake(DataSet& data, const std::string& file, const Json::Value& objec
                       "does not exceed \"" + std::string(ship) + "\": that ship would never leave");
 }
 
+void CheckMurder(DataSet& data, const std::string& file, const Json::Value& objects,
+                 const Json::Value& labels, const std::string& key) {
+    for (const char* label : {"Path object camera", "Extra player node"}) {
+        const Json::Value* path = FindObject(objects, labels[label]);
+        if (!path || (*path)["properties"]["class PathComponent"]["nodes"].empty())
+            data.Fail(file, Member(key, label), "names no path with a node");
+    }
+}
+
+void CheckOneMurderScene(DataSet& data) {
+    for (const StateFiles& state : data.states) {
+        if (state.name != "Level2" || state.scene.empty())
+            continue;
+        const Json::Value* scene = data.Read(state.scene);
+        if (!scene || !(*scene)["objects"].isArray())
+            continue;
+        int scenes = 0;
+        for (const Json::Value& object : (*scene)["objects"])
+            scenes += object["archetype"] == "Level2Cinematic" ? 1 : 0;
+        if (scenes != 1)
+            data.Fail(state.scene, "objects",
+                      "has " + std::to_string(scenes) +
+                          " \"Level2Cinematic\" objects: the level needs exactly one");
+    }
+}
+
 } // namespace
 
 void CheckCinematics(DataSet& data) {
@@ -41,9 +68,15 @@ void CheckCinematics(DataSet& data) {
         for (Json::ArrayIndex i = 0; i < objects.size(); ++i) {
             const Json::Value& labels = objects[i]["properties"]["class Level1Cinematic"];
             if (labels.isObject())
-                CheckQuake(data, file, objects, labels, Index("objects", i) + ".properties.class Level1Cinematic");
+                CheckQuake(data, file, objects, labels,
+                           Index("objects", i) + ".properties.class Level1Cinematic");
+            const Json::Value& murder = objects[i]["properties"]["class Level2Cinematic"];
+            if (murder.isObject())
+                CheckMurder(data, file, objects, murder,
+                            Index("objects", i) + ".properties.class Level2Cinematic");
         }
     }
+    CheckOneMurderScene(data);
 }
 
 } // namespace datacheck

@@ -22,14 +22,18 @@ void SpawnHitSparks(float distance, const std::shared_ptr<Entity>& entity) {
     }
     const float radians = angle * 3.1415927f / 180.0f;
     const Vector2 at = placed.translation + Vector2(std::cos(radians), std::sin(radians)) * distance;
-    const std::shared_ptr<Entity> sparks = Factory::CreateArchetypeAt(archetype, at);
-    const auto particles = sparks ? sparks->GetComponent<ParticleSystemComponent>() : nullptr;
+    TurnParticleRings(Factory::CreateArchetypeAt(archetype, at), angle);
+}
+
+bool TurnParticleRings(const std::shared_ptr<Entity>& entity, float angle) {
+    const auto particles = entity ? entity->GetComponent<ParticleSystemComponent>() : nullptr;
     if (!particles)
-        return;
+        return false;
     for (const auto& emitter : particles->getEmitters()) {
         if (const auto ring = std::dynamic_pointer_cast<CircularParticleEmitter>(emitter)) {
             ring->circle_emit_angle.min += angle;
             ring->circle_emit_angle.max += angle;
         }
     }
+    return true;
 }

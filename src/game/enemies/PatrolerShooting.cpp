@@ -3,10 +3,10 @@
 #include "game/enemies/AlarmEvent.h"
 #include "game/enemies/EnemyRoutines.h"
 #include "game/enemies/EnemySight.h"
+#include "game/enemies/HitSparks.h"
 #include "game/enemies/PatrolerBehaviorComponent.h"
 #include "graphics/Animation.h"
 #include "graphics/AnimationComponent.h"
-#include "graphics/CircularParticleEmitter.h"
 #include "graphics/GlowRenderableComponent.h"
 #include "graphics/ParticleSystemComponent.h"
 #include "graphics/RenderableComponent.h"
@@ -255,17 +255,8 @@ void PatrolerBehaviorComponent::FireBullet(bool spread, Vector2 direction) {
     const float angle = AngleOf(direction);
     if (bulletTransform)
         bulletTransform->transform.get().orientation = angle;
-    const std::shared_ptr<Entity> flash = Factory::CreateArchetypeAt("shoot_particles", barrelPosition);
-    if (const auto particles = flash ? flash->GetComponent<ParticleSystemComponent>() : nullptr) {
-        for (const auto& emitter : particles->getEmitters()) {
-            if (const auto ring = std::dynamic_pointer_cast<CircularParticleEmitter>(emitter)) {
-                ring->circle_emit_angle.min += angle;
-                ring->circle_emit_angle.max += angle;
-            }
-        }
-    } else {
+    if (!TurnParticleRings(Factory::CreateArchetypeAt("shoot_particles", barrelPosition), angle))
         WarnMissing("\"shoot_particles\" archetype");
-    }
     if (const auto body = bullet ? bullet->GetComponent<PhysicsComponent>() : nullptr) {
         body->velocity = direction * shoot_velocity;
         body->gravity = false;

@@ -79,7 +79,7 @@ void CheckpointComponent::Initialize() {
     // Shrines and the final switch take their checkpoint themselves.
     if (!isAbilityTree && !isFinalRoomSwitch)
         listener.AddHandler<CheckpointComponent, const CollisionStartedEvent>(
-            this, &CheckpointComponent::OnCollisionStarted);
+            this, &CheckpointComponent::OnContactStarted);
     AddState(this, "SendMessage", &CheckpointComponent::SendMessageEnter, nullptr, nullptr);
     AddState(this, "Idle", nullptr, &CheckpointComponent::IdleUpdate, nullptr);
     SetInitialState("SendMessage");
@@ -208,7 +208,11 @@ void CheckpointComponent::SetTakenLook(bool isTaken) {
             true);
 }
 
-void CheckpointComponent::OnCollisionStarted(const CollisionStartedEvent& event) {
+void CheckpointComponent::OnContactStarted(const CollisionStartedEvent& event) {
+    OnCollisionStarted(event);
+}
+
+void CheckpointComponent::OnCollisionStarted(const CollisionEvent& event) {
     const std::shared_ptr<Entity> owner = getOwner();
     if (event.IsOtherNamed("red_davide") && !taken && owner && owner->getName() != "Level2Cinematic")
         TakeCheckpoint(*this);

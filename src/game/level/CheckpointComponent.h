@@ -13,6 +13,7 @@
 
 class AppStateChangeEvent;
 class CheckpointTakenEvent;
+class CollisionEvent;
 class CollisionStartedEvent;
 class Component;
 
@@ -36,7 +37,8 @@ public:
     static Json::Value LoadCheckpointFile();
     static void SaveCheckpointFile(const Json::Value& value);
 
-    void OnCollisionStarted(const CollisionStartedEvent& event);
+    // Takes any contact event: a shrine hands over the contacts that persist at it.
+    void OnCollisionStarted(const CollisionEvent& event);
     void OnCheckpointTaken(const CheckpointTakenEvent& event);
     void OnAppStateChange(const AppStateChangeEvent& event);
     void OnCheckpointAnimationEnd();
@@ -58,6 +60,7 @@ public:
     Vector2 authoredGlowScale;
 
 private:
+    void OnContactStarted(const CollisionStartedEvent& event);
     void SendMessageEnter();
     void IdleUpdate();
     std::shared_ptr<Entity> GlowLight() const;

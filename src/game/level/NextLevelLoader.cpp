@@ -190,6 +190,12 @@ void NextLevelLoader::PlayerIsDeadUpdate() {
     }
     if (!restartDelayElapsed)
         return;
+    // The player's own fade may already have asked for the restart: a second fade would restart
+    // the level again once it has begun.
+    if (Application::getInstance().getNextStateId() == Application::kRestart) {
+        ChangeState("Idle");
+        return;
+    }
     const auto fade = GetFadingComponent();
     // A fade that runs (the player's own, mostly) is left to finish; this one waits its turn.
     if (fade && fade->colorCurve.active && !fade->colorCurve.isFinished())

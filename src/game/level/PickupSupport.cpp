@@ -7,6 +7,7 @@
 #include "objects/ObjectHierarchyComponent.h"
 
 #include <algorithm>
+#include <string>
 
 std::shared_ptr<ManaComponent> FindManaBar() {
     const std::shared_ptr<Entity> bar = Factory::FindObject("ManaBar");
@@ -31,6 +32,13 @@ std::uint32_t CheckpointId(const std::shared_ptr<Entity>& entity) {
 
 const Json::Value& MemberOf(const Json::Value& value, const std::string& key) {
     return value.isObject() ? value[key] : Json::Value::nullSingleton();
+}
+
+const Json::Value& ObjectRecord(const Json::Value* payload, const std::string& record,
+                                const std::shared_ptr<Entity>& entity) {
+    if (!payload)
+        return Json::Value::nullSingleton();
+    return MemberOf(MemberOf(*payload, record), std::to_string(CheckpointId(entity)));
 }
 
 void OnceWarning::Say(const std::string& who, const std::string& what) {

@@ -26,6 +26,11 @@ std::uint32_t CheckpointId(const std::shared_ptr<Entity>& entity);
 // missing instead of throwing.
 const Json::Value& MemberOf(const Json::Value& value, const std::string& key);
 
+// The entity's member of the payload's object `record`, keyed by its scene id; null when the
+// payload, the record or the member is missing or of another kind.
+const Json::Value& ObjectRecord(const Json::Value* payload, const std::string& record,
+                                const std::shared_ptr<Entity>& entity);
+
 // Says the first thing an object lacks, once; the game goes on without that step.
 class OnceWarning {
 public:

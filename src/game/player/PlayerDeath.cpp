@@ -4,6 +4,7 @@
 #include "foundation/events/EventDispatcher.h"
 #include "game/enemies/EnemyRoutines.h"
 #include "game/level/NextLevelLoader.h"
+#include "game/player/DeathFlash.h"
 #include "game/player/PlayerControlComponent.h"
 #include "game/player/PlayerDiesEvent.h"
 #include "graphics/FadingComponent.h"
@@ -22,9 +23,6 @@ namespace {
 constexpr float kHardLandingSpeed = -750.0f;
 // The share of the contact's penetration left in the corrected position.
 constexpr float kHardLandingPenetration = 0.85f;
-// The flash grows by this factor an update and goes once it is this tall.
-constexpr float kFlashGrowth = 1.6f;
-constexpr float kFlashLargest = 300.0f;
 constexpr int kDeadlyContact = 2;
 
 } // namespace
@@ -120,14 +118,7 @@ void PlayerControlComponent::DieEnter() {
 }
 
 void PlayerControlComponent::DieUpdate() {
-    if (const std::shared_ptr<Entity> flash = deathFlash.lock()) {
-        if (const auto transform = flash->GetComponent<TransformComponent>()) {
-            Vector2& scale = transform->transform.get().scale;
-            scale = scale * kFlashGrowth;
-            if (scale.y > kFlashLargest)
-                flash->Destroy();
-        }
-    }
+    GrowDeathFlash(deathFlash.lock());
     const auto renderable = OwnRenderable();
     if ((renderable && renderable->visible.get()) || !deathExplosion.expired())
         return;

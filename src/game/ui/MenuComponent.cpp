@@ -100,6 +100,8 @@ void MenuComponent::Initialize() {
     if (mainMenu) {
         RegisterMainMenu();
         Factory::CreateArchetype("BGSound", true);
+    } else {
+        RegisterPauseMenu();
     }
     RegisterConfirmation();
 
@@ -302,8 +304,6 @@ void MenuComponent::SetCurrentMenu(const std::shared_ptr<Entity>& menu) {
 void MenuComponent::ShowMenu(const std::string& object_name) {
     SetCurrentMenu(Factory::FindObject(object_name));
 }
-
-void MenuComponent::ShowPauseMenu() {}
 
 void MenuComponent::MoveToMenu(const std::string& object_name) {
     const std::shared_ptr<Entity> target = Factory::FindObject(object_name);

@@ -53,7 +53,7 @@ public:
     void ShowMenu(const std::string& object_name);
     // Glides the camera to the main menu's screen of that name.
     void MoveToMenu(const std::string& object_name);
-    // The pause menu's buttons; the pause itself fills this in.
+    // The pause menu's buttons, under its child "dummy".
     void ShowPauseMenu();
 
     // Buttons anywhere below the current menu.
@@ -112,11 +112,13 @@ private:
     void RegisterMainMenu();
     void RegisterConfirmation();
     void InitializeMainMenu();
-    // The pause menu's set-up; the pause fills this in.
-    void InitializeLevel() {}
+    void RegisterPauseMenu();
+    void InitializeLevel();
     void PrepareConfirmationWindow();
-    // Per frame while paused; the pause fills this in.
-    void UpdatePausedObjects(const LogicUpdateEvent&) {}
+    // The fades a pause would stop, and a confirmed restart or return once the black fade ended.
+    void UpdatePausedObjects(const LogicUpdateEvent& event);
+    // Starts the pending restart or return to the main menu.
+    void LeaveLevel();
     void UpdateMainMenuFadeIn(const LogicUpdateEvent& event);
     void UpdateMouseNavigation();
     void UpdateStickNavigation(float dt);
@@ -156,6 +158,13 @@ private:
     void OnDeleteSlot();
     void OnSlotMenuBack();
     void EraseCurrentSlot();
+    void OnPauseEnter();
+    void OnResume();
+    void OnRestartLevel();
+    void OnRestartFromCheckpoint();
+    void OnReturnToMenu();
+    void OnPauseHowToPlay();
+    void OnPauseHowToPlayBack();
 
     void StartLevel(const std::string& state);
     void SelectSlot(const std::string& slot_button);

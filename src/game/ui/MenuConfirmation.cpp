@@ -2,6 +2,7 @@
 // screen, answered by "yes", "no" or the back key.
 #include "app/Application.h"
 #include "foundation/Log.h"
+#include "game/level/CheckpointComponent.h"
 #include "game/ui/MenuComponent.h"
 #include "game/ui/SlotSelectionComponent.h"
 #include "graphics/Camera.h"
@@ -163,12 +164,23 @@ void MenuComponent::OnConfirmYes() {
         Application::getInstance().quit();
         break;
     case ConfirmationType::BackToMain:
-    case ConfirmationType::LevelRestart:
-        (confirmation_type == ConfirmationType::BackToMain ? back_to_main_pending : restart_pending) = true;
-        if (const auto fading = FadeOf(Factory::FindObject("FadingObject")))
-            fading->FadeOut();
+    case ConfirmationType::LevelRestart: {
+        if (confirmation_type == ConfirmationType::LevelRestart) {
+            // Emptied only now: a "no" keeps the checkpoint the player has.
+            CheckpointComponent::SaveCheckpointFile(Json::Value());
+            restart_pending = true;
+        } else {
+            back_to_main_pending = true;
+        }
         SetActive(false);
+        const auto fading = FadeOf(Factory::FindObject("FadingObject"));
+        if (!fading) {
+            LeaveLevel();
+            break;
+        }
+        fading->FadeOut();
         break;
+    }
     case ConfirmationType::RestartFromCheck:
         Application::getInstance().restart();
         break;

@@ -1,4 +1,5 @@
 #include "CinematicRecord.h"
+#include "RecordSearch.h"
 
 #include "engine/Engine.h"
 #include "game/ambient/DandelionSystemComponent.h"
@@ -118,10 +119,11 @@ void CinematicDriver::Record(int frame) {
             entry.scale = placed.scale;
             entry.speed = transporter->speed;
             entry.waveSize = transporter->waveSize;
-            entry.engineVolume = transporter->engineVolume.frames.empty() ? -1.0f
-                                                                          : transporter->engineVolume.frames[0].end;
+            entry.engineVolume =
+                transporter->engineVolume.frames.empty() ? -1.0f : transporter->engineVolume.frames[0].end;
             const auto hierarchy = ship->GetComponent<ObjectHierarchyComponent>();
-            const auto tank = hierarchy ? hierarchy->GetChildComponent<RenderableComponent>("energy_tank") : nullptr;
+            const auto tank =
+                hierarchy ? hierarchy->GetChildComponent<RenderableComponent>("energy_tank") : nullptr;
             entry.tankVisible = tank && tank->visible.value;
             record.ships.push_back(entry);
         }
@@ -129,17 +131,12 @@ void CinematicDriver::Record(int frame) {
 }
 
 const CinematicFrameRecord& CinematicDriver::Rec(int frame, int wanted) const {
-    for (const CinematicFrameRecord& record : records)
-        if (record.frame == frame && record.run == wanted)
-            return record;
-    return records.back();
+    return RecordAt(records, frame, wanted);
 }
 
 int CinematicDriver::FirstIn(const std::string& state, int from, int wanted) const {
-    for (const CinematicFrameRecord& record : records)
-        if (record.run == wanted && record.frame >= from && record.scene == state)
-            return record.frame;
-    return -1;
+    return FirstFrameWhere(records, from, wanted,
+                           [&](const CinematicFrameRecord& record) { return record.scene == state; });
 }
 
 void WalkIntoTheRock(CinematicDriver& driver, int quitAt, std::function<void()> prepare) {

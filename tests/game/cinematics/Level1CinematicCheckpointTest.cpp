@@ -42,7 +42,8 @@ void Quick(Level1Cinematic& scene) {
 // The first run walks into the rock with quick numbers; `step` runs every frame of every run.
 void Script(CinematicDriver& driver, std::function<void(int frame, int run)> step) {
     driver.script = [&driver, step](int frame) {
-        const int run = driver.getRun() + (frame < 2 && !driver.records.empty() && driver.records.back().frame > frame);
+        const int run =
+            driver.getRun() + (frame < 2 && !driver.records.empty() && driver.records.back().frame > frame);
         if (run == 0 && frame == 2) {
             PlayerDriver::Place({-1200.0f, CinematicDriver::kStandY});
             Quick(*CinematicDriver::Scene());
@@ -114,7 +115,8 @@ TEST(Level1CinematicCheckpointTest, ADeathPastTheSceneSkipsItAndARestartFromBefo
         bool earlierCheckpoint;
         bool playsAgain;
     };
-    for (const Case& test : {Case{"after the scene's own", false, false}, Case{"from an earlier one", true, true}}) {
+    for (const Case& test :
+         {Case{"after the scene's own", false, false}, Case{"from an earlier one", true, true}}) {
         SCOPED_TRACE(test.name);
         Utils::RemoveFile(CheckpointPath());
         CinematicDriver driver;

@@ -3,8 +3,8 @@
 // object the scene looks for missing.
 #include "foundation/Utils.h"
 #include "game/level/CheckpointComponent.h"
-#include "objects/Entity.h"
 #include "objects/CogPath.h"
+#include "objects/Entity.h"
 #include "objects/Factory.h"
 
 #include "CinematicRecord.h"
@@ -159,7 +159,8 @@ const Edge kEdges[] = {
          ExpectHandedBack(driver);
          EXPECT_EQ(Count(driver.log, "WARNING Level1Cinematic"), 0) << driver.log;
      }},
-    {"NoHero", [](Level1Cinematic& scene) {
+    {"NoHero",
+     [](Level1Cinematic& scene) {
          Unresolved(scene);
          Remove("red_davide");
      },
@@ -184,11 +185,25 @@ TEST_P(Level1CinematicEdgeTest, PlaysThroughOrStopsCleanly) {
         Quick(*scene);
         GetParam().prepare(*scene);
     });
+    // Every check reads the scene up to a few frames after its end: half a second past it is
+    // enough, the rest of the 400 frames only cost time.
+    const auto walk = driver.script;
+    int finished = -1;
+    driver.script = [&](int frame) {
+        walk(frame);
+        const auto scene = CinematicDriver::Scene();
+        if (finished < 0 && scene && scene->IsCurrentState("Finished"))
+            finished = frame;
+        if (finished > 0 && frame >= finished + 30)
+            PlayerDriver::Quit();
+    };
     driver.Run();
     GetParam().check(driver);
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, Level1CinematicEdgeTest, testing::ValuesIn(kEdges),
-                         [](const testing::TestParamInfo<Edge>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Edge>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

@@ -50,7 +50,8 @@ int FirstShip(const CinematicDriver& driver, const std::string& name, int from, 
 }
 
 float ArchetypeNumber(const std::string& archetype, const char* key) {
-    const Json::Value file = Parser::ParseFile(std::string(QUELLON_SOURCE_DIR) + "/data/archetypes/" + archetype + ".json");
+    const Json::Value file =
+        Parser::ParseFile(std::string(QUELLON_SOURCE_DIR) + "/data/archetypes/" + archetype + ".json");
     return file["components"]["TransporterComponent"][key].asFloat();
 }
 
@@ -59,7 +60,8 @@ TEST(Level1CinematicTest, TakesTheGameOverQuakesLaunchesThreeShipsAndGivesItBack
     CinematicDriver driver;
     WalkIntoTheRock(driver, 1100);
     // The top and bottom tenth of the view, read back before the scene and with the bars in.
-    const std::vector<Vector2> edges = {{-200.0f, 345.0f}, {0.0f, 350.0f}, {300.0f, -345.0f}, {0.0f, -350.0f}};
+    const std::vector<Vector2> edges = {
+        {-200.0f, 345.0f}, {0.0f, 350.0f}, {300.0f, -345.0f}, {0.0f, -350.0f}};
     std::vector<std::array<unsigned char, 4>> open;
     std::vector<std::array<unsigned char, 4>> closed;
     driver.afterRecord = [&](int frame) {
@@ -107,8 +109,8 @@ TEST(Level1CinematicTest, TakesTheGameOverQuakesLaunchesThreeShipsAndGivesItBack
     EXPECT_NEAR(driver.Rec(flight).music, musicBefore, 0.01f);
     EXPECT_NEAR(driver.Rec(flight + Frames(1.0f)).music, 0.5f * musicBefore, 0.02f);
     // The flight's first step is in the frame it starts.
-    ExpectNear(driver.Rec(flight + Frames(1.0f) - 1).camera, (driver.Rec(flight - 1).camera + kFlightTarget) * 0.5f,
-               10.0f, "half way out at 1 s");
+    ExpectNear(driver.Rec(flight + Frames(1.0f) - 1).camera,
+               (driver.Rec(flight - 1).camera + kFlightTarget) * 0.5f, 10.0f, "half way out at 1 s");
     EXPECT_FALSE(driver.Rec(shaking).musicPlaying);
     EXPECT_LT(driver.Rec(shaking - 1).music, 0.01f);
 

@@ -36,7 +36,8 @@ TEST(Level1ShippedTest, TheHeroWalksIntoTheQuakeAndOnAfterIt) {
             PlayerDriver::Press(kKeyD);
         }
         if (finished > 0 && frame == finished + 120) {
-            walkedOnTo = PlayerDriver::Player()->GetComponent<TransformComponent>()->transform.value.translation.x;
+            walkedOnTo =
+                PlayerDriver::Player()->GetComponent<TransformComponent>()->transform.value.translation.x;
             PlayerDriver::Release(kKeyD);
             PlayerDriver::Quit();
         }

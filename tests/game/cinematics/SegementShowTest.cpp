@@ -54,12 +54,12 @@ std::array<unsigned char, 4> CratePixel(const CinematicFrameRecord& record) {
 
 TEST(SegementShowTest, ShowsTheSegmentFromRestAtTheSignAndBringsItBack) {
     CinematicDriver driver;
-    const std::vector<Press> presses = {{10, 12}, {40, 42}, {60, 62}, {80, 82}, {100, 140},
-                                        {200, 202}, {211, 213}, {300, 302}};
-    const std::vector<Placing> placings = {{2, kAway, "Idle"},    {20, kAtSign, "Idle"}, {40, kAtSign, "Move"},
-                                           {45, kAtSign, "Idle"},  {60, kAtSign, "Jump"}, {65, kAtSign, "Idle"},
-                                           {80, kAtSign, "Aim"},   {85, kAtSign, "Idle"}, {265, kAway, "Idle"},
-                                           {275, kAtSign, "Idle"}};
+    const std::vector<Press> presses = {{10, 12},   {40, 42},   {60, 62},   {80, 82},
+                                        {100, 140}, {200, 202}, {211, 213}, {300, 302}};
+    const std::vector<Placing> placings = {
+        {2, kAway, "Idle"},    {20, kAtSign, "Idle"}, {40, kAtSign, "Move"}, {45, kAtSign, "Idle"},
+        {60, kAtSign, "Jump"}, {65, kAtSign, "Idle"}, {80, kAtSign, "Aim"},  {85, kAtSign, "Idle"},
+        {265, kAway, "Idle"},  {275, kAtSign, "Idle"}};
     std::map<int, std::array<unsigned char, 4>> crate;
     bool destroyed = false;
     driver.script = [&](int frame) {

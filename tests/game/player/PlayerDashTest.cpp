@@ -535,7 +535,8 @@ TEST(PlayerDashTest, ADashIntoWallCellsStopsBeforeThemAndIntoDeadlyCellsKills) {
                 visibleAfter = Visible(PlayerDriver::Player());
                 PlayerDriver::Quit();
             }
-            if (frame > 200)
+            // The death's fade may restart the level within those frames: that ends the run.
+            if (frame > 200 || driver.restarts > 0)
                 PlayerDriver::Quit();
         };
         driver.Run();

@@ -3,6 +3,9 @@
 // options.
 #include "MenuDriver.h"
 
+#include "app/Application.h"
+#include "game/player/PlayerDriver.h"
+
 #include "app/WindowManager.h"
 #include "engine/Engine.h"
 #include "game/level/TrainComponent.h"
@@ -21,6 +24,8 @@
 #include "platform/Window.h"
 #include "sound/SoundSystem.h"
 #include "support/VirtualPad.h"
+
+#include "VoiceStarts.h"
 
 #include <gtest/gtest.h>
 
@@ -195,6 +200,8 @@ TEST(MenuNavigationTest, TheMouseHighlightsWhatItIsOverAndAClickActsOnceOnlyWith
     int idle = -1;
     int highlights = 0;
     std::string last;
+    VoiceStarts voices;
+    std::map<std::string, int> played;
     driver.script = [&](int frame, const std::string&) {
         if (idle < 0) {
             if (IntroIdle())
@@ -206,6 +213,8 @@ TEST(MenuNavigationTest, TheMouseHighlightsWhatItIsOverAndAClickActsOnceOnlyWith
         const std::string now = MenuDriver::Highlighted();
         if (now != last && !now.empty())
             ++highlights;
+        for (const std::string& sound : voices.Since(*menu->GetOwnerComponent<SoundComponent>()))
+            ++played[sound];
         last = now;
         if (t == 70)
             MenuDriver::PointAt({170, -210});
@@ -262,6 +271,9 @@ TEST(MenuNavigationTest, TheMouseHighlightsWhatItIsOverAndAClickActsOnceOnlyWith
     };
     EXPECT_EQ(driver.Run(), 0);
     EXPECT_EQ(highlights, 3) << "exit, options, volume_up";
+    // Once for each new highlight however long the cursor rests on it, once for each click.
+    EXPECT_EQ(played["Highlight"], 3);
+    EXPECT_EQ(played["Click"], 2);
 }
 
 // The stick at (x, y) in SDL's units, y down.
@@ -330,3 +342,65 @@ TEST(MenuNavigationTest, AHeldStickStepsEveryCooldownAndADiagonalNeverAndTheLeft
 }
 
 } // namespace
+
+namespace {
+
+class Focused {
+public:
+    Focused() { platform::SetKeyboardFocusForTesting(1); }
+    ~Focused() { platform::SetKeyboardFocusForTesting(-1); }
+};
+
+} // namespace
+
+// Coming back from the story the credits show at once: no camera glide, no fade-in of the
+// buttons, the keys answering in the first frames.
+TEST(MenuNavigationTest, BackFromTheStoryTheCreditsShowAtOnceOpaqueAndUsable) {
+    Focused focus;
+    PlayerDriver driver;
+    // The pause fixture: no loading screen, whose fade waits for a clock that moves with frames.
+    driver.settings = "tests\\game\\fixtures\\pause\\Application.json";
+    bool asked = false;
+    std::string menuAt2, highlightedAt8;
+    Vector2 cameraAt2;
+    bool inputAt2 = false;
+    int lowestAlpha = 255;
+    driver.script = [&](int frame) {
+        Application& application = Application::getInstance();
+        if (application.isCurrentState("Level18")) {
+            if (!asked && frame == 2) {
+                application.setState("Level16");
+                asked = true;
+            }
+            return;
+        }
+        const auto menu = MenuDriver::Menu();
+        if (frame == 2) {
+            menuAt2 = menu->current_menu;
+            inputAt2 = menu->input_enabled && menu->isActive();
+            cameraAt2 = Engine::find<GraphicsSystem>()->getCamera("MainCamera")->getTransform().translation;
+            MenuDriver::Object("Menu_credits")
+                ->GetComponent<ObjectHierarchyComponent>()
+                ->ForEachChild(
+                    [&](const std::shared_ptr<Entity>& child) {
+                        if (const auto renderable = child->GetComponent<RenderableComponent>())
+                            lowestAlpha = std::min<int>(lowestAlpha, renderable->color.get().a);
+                    },
+                    true);
+        }
+        if (frame == 4)
+            MenuDriver::Press(platform::vk::Down);
+        if (frame == 6)
+            MenuDriver::Release(platform::vk::Down);
+        if (frame == 8) {
+            highlightedAt8 = MenuDriver::Highlighted();
+            PlayerDriver::Quit();
+        }
+    };
+    driver.Run("Level18");
+    EXPECT_EQ(menuAt2, "credits_menu");
+    EXPECT_TRUE(inputAt2);
+    EXPECT_EQ(cameraAt2, Vector2(-2400.0f, 0.0f));
+    EXPECT_EQ(lowestAlpha, 255);
+    EXPECT_EQ(highlightedAt8, "back_to_main");
+}

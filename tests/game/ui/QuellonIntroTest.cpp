@@ -18,10 +18,13 @@
 #include "platform/Random.h"
 #include "platform/VirtualKeys.h"
 #include "platform/Window.h"
+#include "sound/SoundComponent.h"
 #include "support/FakeClock.h"
 #include "support/LogCapture.h"
 #include "support/VirtualPad.h"
 #include "support/WorkingFolder.h"
+
+#include "VoiceStarts.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +44,8 @@ struct IntroFrame {
     std::string promptTexture;
     bool glowOn = false;
     bool logoShown = false;
+    // The logo's sounds started since the last frame.
+    std::vector<std::string> started;
 };
 
 // Records each drawn frame of the intro; `script` runs at the start of every frame with the
@@ -128,8 +133,11 @@ private:
             if (const auto texture = renderable->getTexture())
                 record.promptTexture = texture->GetName();
         }
+        if (const auto sounds = logo->GetComponent<SoundComponent>())
+            record.started = voices.Since(*sounds);
         frames.push_back(record);
     }
+    VoiceStarts voices;
     void OnChange(AppStateChangeEvent& event) {
         requests.push_back(event.to);
         if (event.to != "QUIT")
@@ -147,6 +155,16 @@ void Release(int key) {
 
 // Frames of a fade of 0.6 s.
 constexpr int kFade = 36;
+
+// The frames in which the logo started the sound.
+std::vector<int> Started(const IntroDriver& driver, const std::string& sound) {
+    std::vector<int> out;
+    for (std::size_t i = 0; i < driver.frames.size(); ++i)
+        for (const std::string& name : driver.frames[i].started)
+            if (name == sound)
+                out.push_back(static_cast<int>(i));
+    return out;
+}
 
 TEST(QuellonIntroTest, LogosStrikeAndPromptThenSpaceLeavesForTheMainMenu) {
     IntroDriver driver;
@@ -214,6 +232,7 @@ TEST(QuellonIntroTest, LogosStrikeAndPromptThenSpaceLeavesForTheMainMenu) {
         }
     EXPECT_EQ(shaken, 12);
     EXPECT_EQ(driver.Count("ArrowHit"), 13);
+    EXPECT_EQ(Started(driver, "hit_dirt"), (std::vector<int>{hit})) << "once, with the strike";
     EXPECT_NEAR(driver.frames.back().camera.Length(), 0.0f, 0.01f);
 
     // The prompt after 1.0 s, blinking every 0.5 s; the early Space did nothing.
@@ -231,7 +250,31 @@ TEST(QuellonIntroTest, LogosStrikeAndPromptThenSpaceLeavesForTheMainMenu) {
         EXPECT_EQ(driver.frames[static_cast<std::size_t>(promptFrom + at)].promptTexture, texture) << at;
     const int leaving = driver.First("GoToMainMenu");
     EXPECT_NEAR(leaving - promptFrom, 171, 2);
+    const std::vector<int> clicks = Started(driver, "Click");
+    ASSERT_EQ(clicks.size(), 1u) << "the early Space does not click";
+    EXPECT_NEAR(clicks[0], leaving, 1);
     EXPECT_NEAR(static_cast<int>(driver.frames.size()) - leaving, kFade, 2);
+    EXPECT_EQ(driver.requests, (std::vector<std::string>{"Level16", "QUIT"}));
+}
+
+// The prompt also takes the first mouse button.
+TEST(QuellonIntroTest, AClickAtThePromptLeavesForTheMainMenuWithOneClick) {
+    IntroDriver driver;
+    int clickedAt = -1;
+    driver.script = [&](int frame) {
+        if (clickedAt < 0 && !driver.frames.empty() && driver.frames.back().promptShown) {
+            clickedAt = frame;
+            HandleInputMessage(platform::MessageKind::LeftButtonDown, 0);
+        }
+        if (clickedAt > 0 && frame == clickedAt + 3)
+            HandleInputMessage(platform::MessageKind::LeftButtonUp, 0);
+    };
+    driver.Run();
+    ASSERT_GT(clickedAt, 0);
+    const int leaving = driver.First("GoToMainMenu");
+    EXPECT_NEAR(leaving, static_cast<int>(driver.frames.size()) - kFade, 2);
+    EXPECT_LE(leaving - clickedAt, 3);
+    EXPECT_EQ(Started(driver, "Click").size(), 1u);
     EXPECT_EQ(driver.requests, (std::vector<std::string>{"Level16", "QUIT"}));
 }
 

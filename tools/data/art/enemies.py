@@ -7,6 +7,7 @@ metal greys of the city, lit from the top left. The turret and the two chassis h
 body's cell, so that the parts drawn while it aims lie exactly over the body drawn at rest."""
 import math
 
+from art import enemies_shield
 from pixelart import Sheet, canvas, enlarge, outline, rgba, sheet_glow, sheets_with_glows
 
 CELL = 32
@@ -95,12 +96,16 @@ def _body(offset, lamp_on, angle=0, dark=0.0, sink=0):
         _hull(pixels, dark=dark)
         _turret(pixels, angle, dark=dark)
         _lamp(pixels, lamp_on)
-    image = _cell(draw)
-    if sink:
-        moved = canvas(CELL, CELL)
-        moved.paste(image.crop((0, 0, CELL, CELL - sink)), (0, sink))
-        return moved
-    return image
+    return _sink(_cell(draw), sink)
+
+
+def _sink(image, sink):
+    """The cell moved down by `sink` pixels, its bottom rows cut off."""
+    if not sink:
+        return image
+    moved = canvas(CELL, CELL)
+    moved.paste(image.crop((0, 0, CELL, CELL - sink)), (0, sink))
+    return moved
 
 
 def idle():
@@ -185,4 +190,83 @@ def textures():
              ("Patroler_bot_front", bot(True)), ("Patroler_bot_back", bot(False)),
              ("enemy_view_range", view_range())]
     bars = [("life_bar_" + part, life_bar(part)) for part in ("back", "fill", "front")]
-    return sheets_with_glows(SHEETS, glow) + parts + bars
+    shield = sheets_with_glows(enemies_shield.SHEETS, glow)
+    return sheets_with_glows(SHEETS, glow) + parts + bars + shield
+
+
+# The drone: 24 x 24 before enlargement (96 x 96), facing left (the game mirrors it to face
+# right): a round metal shell with the eye at its front, twin rotors on top. Its gun is a
+# separate picture, 12 x 6, pointing right; the game turns it towards the hero.
+DRONE_CELL = 24
+
+
+def _drone_body(pixels, frame, dark=0.0, tilt=0, broken=False):
+    cx, cy = 12, 13 + tilt // 2
+    for y in range(DRONE_CELL):
+        for x in range(DRONE_CELL):
+            d = ((x - cx) ** 2) / 64.0 + ((y - cy) ** 2) / 36.0
+            if d <= 1.0:
+                lit = (x - cx) + (y - cy) < -4
+                band = y == cy + 1
+                colour = "metal" if lit else "stone_dark" if band else "stone"
+                pixels[x, y] = _darken(rgba(colour), dark)
+    # The rotors' mast and blades: they spin by frame, and hang bent on a wreck.
+    for y in range(cy - 8, cy - 5):
+        pixels[cx, y] = _darken(rgba("stone_dark"), dark)
+    span = (8, 5, 2, 5)[frame % 4]
+    for dx in range(-span, span + 1):
+        y = cy - 8 + (abs(dx) // 3 if broken else 0)
+        if 0 <= cx + dx < DRONE_CELL:
+            pixels[cx + dx, y] = _darken(rgba("light" if abs(dx) == span else "metal"), dark)
+    # The eye at the front (left), a slit that glows while it lives.
+    for dy in (-1, 0):
+        pixels[cx - 6, cy + dy] = rgba("night" if broken else "cloak")
+        pixels[cx - 5, cy + dy] = rgba("night" if broken else "danger")
+    if broken:
+        for x, y in ((cx + 2, cy - 2), (cx + 3, cy - 1), (cx + 1, cy + 2), (cx + 4, cy + 3)):
+            pixels[x, y] = rgba("outline")
+
+
+def _drone_sheet(cells, times):
+    image = canvas(DRONE_CELL * len(cells), DRONE_CELL)
+    for index, cell in enumerate(cells):
+        image.paste(cell, (index * DRONE_CELL, 0))
+    return Sheet(enlarge(image), len(cells), 1, len(cells), times)
+
+
+def _drone_cell(draw):
+    image = canvas(DRONE_CELL, DRONE_CELL)
+    draw(image.load())
+    return outline(image)
+
+
+def drone_idle():
+    """"Drone_Idle": 4 frames, the rotors spinning."""
+    return _drone_sheet([_drone_cell(lambda p, f=frame: _drone_body(p, f)) for frame in range(4)], [0.08])
+
+
+def drone_die():
+    """"Drone_Die": 4 frames, the shell darkening and cracking as it falls; the wreck shows the
+    third (frame count - 2)."""
+    return _drone_sheet([_drone_cell(lambda p, f=frame: _drone_body(p, f, dark=f * 0.15, tilt=f, broken=f >= 1))
+                         for frame in range(4)], [0.15])
+
+
+def drone_barrel():
+    """"Drone_barrel", 12 x 6: a short gun pointing right, its mount on the left."""
+    image = canvas(12, 6)
+    pixels = image.load()
+    for y in range(1, 5):
+        for x in range(1, 5):
+            pixels[x, y] = rgba("metal" if y == 1 else "stone")
+    for x in range(5, 11):
+        pixels[x, 2] = rgba("metal")
+        pixels[x, 3] = rgba("stone_dark")
+    pixels[10, 2] = rgba("light")
+    return enlarge(outline(image))
+
+
+def drone_textures():
+    """(name, picture or Sheet) of the drone's textures."""
+    sheets = [("Drone_Idle", drone_idle()), ("Drone_Die", drone_die())]
+    return sheets + [("Drone_barrel", drone_barrel())]

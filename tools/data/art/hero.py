@@ -519,3 +519,39 @@ def textures():
     for name, draw in (("explosive_arrow", explosive_arrow), ("mana_arrow", mana_arrow)):
         out += [(name, draw()), (name + "_glow", glow_of(draw(), threshold=200, radius=3, gain=1.6))]
     return out
+
+
+def _darker(sheet):
+    """The sheet of the second archer: the hero's poses in a night-blue shade of its colours."""
+    image = sheet.image.copy()
+    pixels = image.load()
+    for y in range(image.height):
+        for x in range(image.width):
+            r, g, b, a = pixels[x, y]
+            if a:
+                pixels[x, y] = (r * 9 // 20, g * 9 // 20, min(255, b * 11 // 20 + 24), a)
+    return Sheet(image, cols=sheet.cols, rows=sheet.rows, frames=sheet.frames, times=sheet.times)
+
+
+# The second archer's animations and the poses they darken: "ExtraPlayer_<slot>" plays the sheet
+# "ExtraPlayer_<slot>_Dark", whose glow is "ExtraPlayer_<slot>_glow".
+EXTRA_PLAYER = [("Idle", idle), ("Idle_Aim", idle_aim), ("Run", run)]
+
+
+def extra_player_textures():
+    """(name, picture or Sheet) of the second archer: each dark sheet and its glow."""
+    out = []
+    for slot, draw in EXTRA_PLAYER:
+        sheet = draw()
+        out += [("ExtraPlayer_%s_Dark" % slot, _darker(sheet)), ("ExtraPlayer_%s_glow" % slot, glow(sheet))]
+    return out
+
+
+def extra_player_animations():
+    """The animation records "ExtraPlayer_<slot>", each on its dark sheet."""
+    out = []
+    for slot, draw in EXTRA_PLAYER:
+        sheet = draw()
+        out.append({"name": "ExtraPlayer_" + slot, "rows": sheet.rows, "cols": sheet.cols, "frames": sheet.frames,
+                    "time_array": sheet.times, "texturemap": "ExtraPlayer_%s_Dark" % slot})
+    return out

@@ -33,6 +33,7 @@ FONT = {
     "6": [".##", "#..", "###", "#.#", "###"], "+": ["...", ".#.", "###", ".#.", "..."],
     "-": ["...", "...", "###", "...", "..."], " ": ["...", "...", "...", "...", "..."],
     "Q": ["###", "#.#", "#.#", "###", "..#"], "?": ["##.", "..#", ".#.", "...", ".#."],
+    "J": ["..#", "..#", "..#", "#.#", "###"],
 }
 
 
@@ -93,7 +94,8 @@ QUESTIONS = [
 ]
 
 # The titles of the main menu's screens.
-TITLES = [("options", "OPTIONS"), ("htp", "HOW TO PLAY"), ("credits", "CREDITS"), ("slots", "SAVE SLOTS")]
+TITLES = [("options", "OPTIONS"), ("htp", "HOW TO PLAY"), ("credits", "CREDITS"), ("slots", "SAVE SLOTS"),
+          ("paused", "PAUSED")]
 
 
 def question(text, width=160, height=60):
@@ -114,6 +116,28 @@ def title(text, width=120, height=20):
 def panel(width=200, height=150):
     """The translucent plate behind a screen's buttons and texts, 800 x 600."""
     return enlarge(outline(_plate(width, height, "outline", "stone", "shadow", alpha=190)))
+
+
+# The pause menu's how-to-play page: a control, its keys, its pad button.
+CONTROLS = [
+    ("WALK", "A D", "STICK"), ("JUMP", "SPACE", "A"), ("AIM", "RIGHT MOUSE", "R STICK"),
+    ("SHOOT", "LEFT MOUSE", "RT"), ("ARROWS", "TAB 1 TO 4", "Y"), ("POSSESS", "E", "X"),
+    ("LEAVE", "S", "B"), ("PAUSE", "ESC", "START"),
+]
+
+
+def htp_page(width=240, height=150):
+    """The pause menu's how-to-play page, 960 x 600: a title and a row per control in three
+    columns (the control, the keys, the pad)."""
+    image = _plate(width, height, "night", "dusk", "shadow")
+    pixels = image.load()
+    _label(pixels, "HOW TO PLAY", width, height, "city_yellow", top=8, size=2)
+    for row, (action, keys, pad) in enumerate(CONTROLS):
+        top = 30 + 12 * row
+        for column, (words, colour) in enumerate(((action, "light"), (keys, "metal"), (pad, "mana_light"))):
+            left = (12, 90, 190)[column]
+            _label(pixels, words, 2 * left + len(words) * 4 - 1, height, colour, top=top)
+    return enlarge(outline(image))
 
 
 def slot_selected(number):
@@ -188,7 +212,8 @@ def screen_textures():
     these go to the main table."""
     return [("menu_backdrop", backdrop()), ("menu_panel", panel())] + [
         ("menu_title_" + name, title(text)) for name, text in TITLES] + [
-        ("slot_bullseye_icon", bullseye_icon()), ("slot_orb_icon", orb_icon()), ("slot_orb_light", orb_light())]
+        ("slot_bullseye_icon", bullseye_icon()), ("slot_orb_icon", orb_icon()), ("slot_orb_light", orb_light()),
+        ("pause_htp_page", htp_page())]
 
 
 def menu_textures():

@@ -133,4 +133,10 @@ def pickups():
     ]
 
 
+def cave_rock():
+    """The invisible rock in front of the side cave's collectible, gone at the hero's touch: id 2701."""
+    return [(2701, "breakable_rock", "breakable_rock", (145, 13), {})]
+
+
 OBJECTS += pickups()
+OBJECTS += cave_rock()

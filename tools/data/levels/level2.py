@@ -62,3 +62,43 @@ OBJECTS = [
     (19, "path", "patroler_2_path", None, patrol_path((100, 104, 108, 112), 12)),
     (20, "enemy_patroler", "enemy_patroler", None, patroler(106, 12, {"name": "patroler_2_path", "id": 19})),
 ]
+
+
+def cinematic_objects():
+    """The murder in the valley: its floor is flat at row 6 from column 113 to 142, so the
+    fleeing archer (320 units/s) is caught by the charging shield (1000 units/s) well before the
+    wall. The scene's volume stands on the ledge, where a restart from its checkpoint puts the
+    hero; the camera's node frames the valley with the view inside the map. Ids 4601-4605."""
+    def node(column, y):
+        return {"archetype": "path_node",
+                "properties": {"class TransformComponent": {"Transform": {"translation": [x_of(column), y]}}}}
+
+    def path(nodes):
+        return {"class TransformComponent": {"Transform": {"translation": [0, 0]}},
+                "class PathComponent": {"nodes": nodes}}
+
+    floor = 6 * 64 - ROWS * 32
+    shield = standing(140, 6, 128)
+    shield["class ShieldBehaviorComponent"] = {"path_object": {"name": "valley_shield_path", "id": 4601},
+                                               "Cinematic bool": True}
+    volume = standing(108, 12, 128)
+    volume["class TransformComponent"]["Transform"]["scale"] = [320, 128]
+    volume["class Level2Cinematic"] = {
+        "Triggerer Object": {"name": "enemy_patroler", "id": 20},
+        "Path object camera": {"name": "murder_camera_path", "id": 4604},
+        "Shield enemy to kill player": {"name": "enemy_shield", "id": 4602},
+        "Extra player node": {"name": "extra_archer_node", "id": 4603},
+        "Camera movement time": 2.0, "Time to start moving player and shield": 0.5,
+        "Time for the player to aim": 0.2, "Time for the player to scape": 1.0,
+        "Time for the camera to start moving back": 3.0, "Time for detection to occur": 1.0}
+    return [
+        (4601, "path", "valley_shield_path", None, path([node(126, floor + 64), node(140, floor + 64)])),
+        (4602, "enemy_shield", "enemy_shield", None, shield),
+        (4603, "path", "extra_archer_node", None, path([node(128, floor + 64)])),
+        # The valley floor a little below the view's middle, the view's bottom inside the map.
+        (4604, "path", "murder_camera_path", None, path([node(132, floor + 200)])),
+        (4605, "Level2Cinematic", "Level2Cinematic", None, volume),
+    ]
+
+
+OBJECTS += cinematic_objects()

@@ -1,0 +1,128 @@
+#include "Route.h"
+
+#include "app/Application.h"
+#include "game/player/PlayerControlComponent.h"
+#include "objects/Entity.h"
+#include "objects/TransformComponent.h"
+
+#include "../player/PlayerDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+
+Vector2 RouteRun::HeroAt() const {
+    const auto player = PlayerDriver::Player();
+    return player ? player->GetComponent<TransformComponent>()->transform.get().translation : Vector2();
+}
+
+std::string RouteRun::HeroState() const {
+    const auto control = PlayerDriver::Control();
+    const auto state = control ? control->getCurrentState() : nullptr;
+    return state ? state->getName() : "";
+}
+
+bool RouteRun::HeroIn(const char* state) const {
+    const auto control = PlayerDriver::Control();
+    return control && control->IsCurrentState(state);
+}
+
+bool RouteRun::Grounded() const {
+    const auto control = PlayerDriver::Control();
+    return control && control->hasControl && (HeroIn("Idle") || HeroIn("Move"));
+}
+
+void RouteRun::Hold(std::uint64_t key) {
+    if (std::find(held.begin(), held.end(), key) != held.end())
+        return;
+    held.push_back(key);
+    PlayerDriver::Press(key);
+}
+
+void RouteRun::Let(std::uint64_t key) {
+    held.erase(std::remove(held.begin(), held.end(), key), held.end());
+    PlayerDriver::Release(key);
+}
+
+void RouteRun::Tap(std::uint64_t key) {
+    for (const auto& tap : taps)
+        if (tap.first == key)
+            return;
+    PlayerDriver::Press(key);
+    taps.emplace_back(key, 2);
+}
+
+void RouteRun::LetAll() {
+    for (const std::uint64_t key : held)
+        PlayerDriver::Release(key);
+    held.clear();
+}
+
+void RouteRun::Advance() {
+    for (auto& [key, left] : taps)
+        if (--left == 0)
+            PlayerDriver::Release(key);
+    taps.erase(std::remove_if(taps.begin(), taps.end(), [](const auto& tap) { return tap.second <= 0; }),
+               taps.end());
+}
+
+Route::Route(std::string name, std::vector<RouteStep> steps)
+    : name(std::move(name)), steps(std::move(steps)) {}
+
+bool Route::Run(PlayerDriver& driver, const std::string& firstState, const std::string& last,
+                const std::string& first) {
+    std::size_t count = steps.size();
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (steps[i].name == last)
+            count = i + 1;
+        if (steps[i].name == first)
+            start = i;
+    }
+    reached.assign(steps.size(), -1);
+    // The driver's own limit is per state; the steps hold the real ones.
+    driver.mostFrames =
+        std::accumulate(steps.begin() + static_cast<long>(start), steps.begin() + static_cast<long>(count),
+                        10, [](int sum, const RouteStep& step) { return sum + step.mostFrames; });
+    RouteRun run;
+    std::size_t current = start;
+    bool failed = false;
+    const auto previous = driver.script;
+    driver.script = [&](int frame) {
+        if (previous)
+            previous(frame);
+        run.frame = frame;
+        run.restarts = driver.restarts;
+        run.gameState = Application::getInstance().getCurrentStateName();
+        run.Advance();
+        if (current >= count || failed)
+            return;
+        RouteStep& step = steps[current];
+        if (step.act)
+            step.act(run);
+        if (step.done && step.done(run)) {
+            reached[current] = frame;
+            run.inStep = 0;
+            if (++current == count) {
+                run.LetAll();
+                PlayerDriver::Quit();
+            }
+            return;
+        }
+        if (++run.inStep > step.mostFrames) {
+            const Vector2 at = run.HeroAt();
+            ADD_FAILURE() << "route " << name << ": step \"" << step.name << "\" not done within "
+                          << step.mostFrames << " frames, at frame " << frame << " of " << run.gameState
+                          << " (restarts " << run.restarts << "); the hero in \"" << run.HeroState()
+                          << "\" at (" << at.x << ", " << at.y << ")";
+            failed = true;
+            run.LetAll();
+            PlayerDriver::Quit();
+        }
+    };
+    driver.Run(firstState);
+    driver.script = previous;
+    run.LetAll();
+    return !failed && current == count;
+}

@@ -3,6 +3,7 @@
 #include "foundation/JsonUtils.h"
 #include "foundation/Log.h"
 #include "foundation/events/ListenerHandler.h"
+#include "game/enemies/EnemyRoutines.h"
 #include "game/enemies/EnemySight.h"
 #include "game/enemies/EnemyViewRenderableComponent.h"
 #include "game/level/CheckpointEvents.h"
@@ -202,11 +203,7 @@ void DroneBehaviorComponent::PlayAnimation(const std::string& name, bool play, b
     const auto animation = PartComponent<AnimationComponent>(Image(), "\"image\" animation");
     if (!animation)
         return;
-    animation->currentAnimation = name;
-    animation->loop = loop;
-    animation->Restart();
-    animation->play = play;
-    animation->ApplyAnimationTexture(animation->getCurrentAnimation());
+    StartAnimation(*animation, name, play, loop);
 }
 
 void DroneBehaviorComponent::ShowLifeBar(float fraction) {

@@ -41,7 +41,7 @@ void DroneBehaviorComponent::OnCollisionStarted(const CollisionStartedEvent& eve
         ChangeState("Dead");
         return;
     }
-    if (other->getName().find("arrow") == std::string::npos || other->getName() == "dash_arrow")
+    if (!IsStrikingArrow(*other))
         return;
     other->Destroy();
     if (other->getName() == "explosive_arrow") {

@@ -128,3 +128,16 @@ bool DamageCountdown(int& health, int damage) {
     health = 0;
     return true;
 }
+
+bool IsStrikingArrow(const Entity& other) {
+    const std::string& name = other.getName();
+    return name.find("arrow") != std::string::npos && name != "dash_arrow";
+}
+
+void StartAnimation(AnimationComponent& animation, const std::string& name, bool play, bool loop) {
+    animation.currentAnimation = name;
+    animation.loop = loop;
+    animation.Restart();
+    animation.play = play;
+    animation.ApplyAnimationTexture(animation.getCurrentAnimation());
+}

@@ -38,3 +38,9 @@ void ForEachDescendant(ObjectHierarchyComponent& hierarchy,
 
 // Health less the damage; true, with the health set to 0, when nothing is left.
 bool DamageCountdown(int& health, int damage);
+
+// What strikes an enemy as an arrow: any name holding "arrow" but the dash arrow, which passes.
+bool IsStrikingArrow(const Entity& other);
+
+// Plays the named sheet from its first frame and puts its texture on the renderable.
+void StartAnimation(AnimationComponent& animation, const std::string& name, bool play, bool loop);

@@ -240,11 +240,7 @@ void PatrolerBehaviorComponent::PlayAnimation(const std::string& name, bool play
     const auto animation = GetOwnerComponent<AnimationComponent>();
     if (!animation)
         return;
-    animation->currentAnimation = name;
-    animation->loop = loop;
-    animation->Restart();
-    animation->play = play;
-    animation->ApplyAnimationTexture(animation->getCurrentAnimation());
+    StartAnimation(*animation, name, play, loop);
     if (const auto glow = GetOwnerComponent<GlowRenderableComponent>())
         UpdateGlowTexture(glowTextures, name, *glow, *animation);
     UpdateTankLight(lookingRight.value);

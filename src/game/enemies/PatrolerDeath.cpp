@@ -35,7 +35,7 @@ void Deactivate(const std::shared_ptr<Component>& component) {
 
 void PatrolerBehaviorComponent::OnCollisionStarted(const CollisionStartedEvent& event) {
     const std::shared_ptr<Entity>& arrow = event.other;
-    if (!arrow || arrow->getName().find("arrow") == std::string::npos || arrow->getName() == "dash_arrow")
+    if (!arrow || !IsStrikingArrow(*arrow))
         return;
     arrow->Destroy();
     if (const auto sound = GetOwnerComponent<SoundComponent>())

@@ -143,11 +143,7 @@ void ShieldBehaviorComponent::PlayAnimation(const std::string& name, bool play, 
     const auto animation = GetOwnerComponent<AnimationComponent>();
     if (!animation)
         return;
-    animation->currentAnimation = name;
-    animation->loop = loop;
-    animation->Restart();
-    animation->play = play;
-    animation->ApplyAnimationTexture(animation->getCurrentAnimation());
+    StartAnimation(*animation, name, play, loop);
     if (const auto sprite = GetOwnerComponent<GlowRenderableComponent>())
         UpdateGlowTexture(glowTextures, name, *sprite, *animation);
 }

@@ -35,7 +35,7 @@ void Deactivate(const std::shared_ptr<Component>& component) {
 
 void ShieldBehaviorComponent::OnCollisionStarted(const CollisionStartedEvent& event) {
     const std::shared_ptr<Entity>& arrow = event.other;
-    if (!arrow || arrow->getName().find("arrow") == std::string::npos || arrow->getName() == "dash_arrow")
+    if (!arrow || !IsStrikingArrow(*arrow))
         return;
     // Not a real arrow: harmless, and taken as flying right.
     const auto logic = arrow->GetDerivedComponent<ArrowLogicComponent>();

@@ -244,8 +244,8 @@ TEST(Level1RouteTest, FromTheStartToTheFirstCheckpoint) {
 TEST(FullRoute, Level1OverTheThornsADeathAndOnToTheCliff) {
     Level1Run run("to the foot of the cliff");
     ASSERT_TRUE(run.reached);
-    // One death in the thorns: the driver sees the frame count start anew twice for it.
-    EXPECT_EQ(run.driver.restarts, 2);
+    // One death in the thorns, one restart.
+    EXPECT_EQ(run.driver.restarts, 1);
     // Back at the first checkpoint (column 55), in control.
     EXPECT_NEAR(run.seen.restartedAt.x, ColumnLeft(55) + 32.0f, 1.0f);
     EXPECT_TRUE(run.seen.restartedInControl);

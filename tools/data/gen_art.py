@@ -144,6 +144,38 @@ def level2_table():
     ]
 
 
+def level3_table():
+    """"Level3", the prison works."""
+    return [Texture(name, "level3", picture) for name, picture in backgrounds.layers("level3")] + [
+        Texture("tileset", "tiles", tiles.tileset()),
+        Texture("tile_fill", "tiles", tiles.fill()),
+    ]
+
+
+def level4_table():
+    """"Level4", the city outskirts."""
+    return [Texture(name, "level4", picture) for name, picture in backgrounds.layers("level4")] + [
+        Texture("tileset", "tiles", tiles.tileset()),
+        Texture("tile_fill", "tiles", tiles.fill()),
+    ]
+
+
+def level5_table():
+    """"Level5", the city heart."""
+    return [Texture(name, "level5", picture) for name, picture in backgrounds.layers("level5")] + [
+        Texture("tileset", "tiles", tiles.tileset()),
+        Texture("tile_fill", "tiles", tiles.fill()),
+    ]
+
+
+def level6_table():
+    """"Level6", the final machine."""
+    return [Texture(name, "level6", picture) for name, picture in backgrounds.layers("level6")] + [
+        Texture("tileset", "tiles", tiles.tileset()),
+        Texture("tile_fill", "tiles", tiles.fill()),
+    ]
+
+
 def loading_table():
     """The loading screen's own list ("loading_screen_data_file"): kept over every state."""
     return [
@@ -191,6 +223,10 @@ TABLES = [
     ("load/textures_sandbox.json", True, sandbox_table),
     ("load/textures_level1.json", True, level1_table),
     ("load/textures_level2.json", True, level2_table),
+    ("load/textures_level3.json", True, level3_table),
+    ("load/textures_level4.json", True, level4_table),
+    ("load/textures_level5.json", True, level5_table),
+    ("load/textures_level6.json", True, level6_table),
     ("load/textures_loading.json", False, loading_table),
     ("load/textures_intro.json", True, intro_table),
     ("load/textures_story.json", True, story_table),

@@ -5,7 +5,8 @@ A description (tools/data/levels/<level>.py) names its text map (MAP) and lists 
 (OBJECTS) in scene order: (id, archetype, name, place, properties). A place is a cell
 (column, row from the bottom) of the map, turned into the cell's centre in world units, or None
 for an object the scene does not place. Properties are the scene's records by class name
-("class NextLevelLoader": {...}); ids are given, not counted, so a shipped level's ids stay."""
+("class NextLevelLoader": {...}); ids are given, not counted, so a shipped level's ids stay.
+A module without MAP is a part that a level's description imports (its own objects block)."""
 import glob
 import importlib.util
 import os
@@ -48,6 +49,8 @@ def load(path):
 
 def write(path):
     level = load(path)
+    if not hasattr(level, "MAP"):
+        return  # a part of another level's description, imported by it
     lines = gen_maps.read_map(os.path.join(HERE, "maps", level.MAP + ".txt"))
     rows, columns = len(lines), len(lines[0])
     ids = [record[0] for record in level.OBJECTS]

@@ -147,32 +147,32 @@ def level2_table():
 def level3_table():
     """"Level3", the prison works."""
     return [Texture(name, "level3", picture) for name, picture in backgrounds.layers("level3")] + [
-        Texture("tileset", "tiles", tiles.tileset()),
-        Texture("tile_fill", "tiles", tiles.fill()),
+        Texture("tileset", "level3", tiles.tileset("level3")),
+        Texture("tile_fill", "level3", tiles.fill(theme="level3")),
     ]
 
 
 def level4_table():
     """"Level4", the city outskirts."""
     return [Texture(name, "level4", picture) for name, picture in backgrounds.layers("level4")] + [
-        Texture("tileset", "tiles", tiles.tileset()),
-        Texture("tile_fill", "tiles", tiles.fill()),
+        Texture("tileset", "level4", tiles.tileset("level4")),
+        Texture("tile_fill", "level4", tiles.fill(theme="level4")),
     ]
 
 
 def level5_table():
     """"Level5", the city heart."""
     return [Texture(name, "level5", picture) for name, picture in backgrounds.layers("level5")] + [
-        Texture("tileset", "tiles", tiles.tileset()),
-        Texture("tile_fill", "tiles", tiles.fill()),
+        Texture("tileset", "level5", tiles.tileset("level5")),
+        Texture("tile_fill", "level5", tiles.fill(theme="level5")),
     ]
 
 
 def level6_table():
     """"Level6", the final machine."""
     return [Texture(name, "level6", picture) for name, picture in backgrounds.layers("level6")] + [
-        Texture("tileset", "tiles", tiles.tileset()),
-        Texture("tile_fill", "tiles", tiles.fill()),
+        Texture("tileset", "level6", tiles.tileset("level6")),
+        Texture("tile_fill", "level6", tiles.fill(theme="level6")),
     ]
 
 

@@ -363,16 +363,17 @@ def _cells():
     return cells
 
 
-def tileset():
+def tileset(theme=None):
     """"tileset", 1024 x 512: 16 x 8 cells of 64, cell 0 empty. Returns the Sheet; its record is
-    the grid only (every cell a frame, never played)."""
+    the grid only (every cell a frame, never played). `theme` names the level whose accent it
+    takes; None is the forest's."""
     sheet = canvas(CELL * COLS, CELL * ROWS)
     for tile_id, picture in _cells():
         sheet.paste(picture, ((tile_id % COLS) * CELL, (tile_id // COLS) * CELL))
     return Sheet(enlarge(sheet), cols=COLS, rows=ROWS, frames=COLS * ROWS, times=[0.0])
 
 
-def fill(size=64, seed="tile_fill"):
+def fill(size=64, seed="tile_fill", theme=None):
     """"tile_fill", 256 x 256, seamless both ways: dark earth with lighter strata, roots and
     stones lit from the top left. Every feature wraps round the edges (coordinates modulo the
     size) and the strata are periodic, so copies side by side or stacked show no seam."""

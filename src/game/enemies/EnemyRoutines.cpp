@@ -147,6 +147,3 @@ void Deactivate(const std::shared_ptr<Component>& component) {
     if (component)
         component->SetActive(false);
 }
-
-const Color kEnemyWhite(255, 255, 255, 255);
-const Color kEnemyClear(0, 0, 0, 0);

@@ -50,6 +50,7 @@ void StartAnimation(AnimationComponent& animation, const std::string& name, bool
 // Switches the component off; nothing without one.
 void Deactivate(const std::shared_ptr<Component>& component);
 
-// The ends of the enemies' fades: a sprite's own colours, and gone.
-extern const Color kEnemyWhite;
-extern const Color kEnemyClear;
+// The ends of the enemies' fades: a sprite's own colours, and gone. Inline, so that they are made
+// before any object of a file that includes this one.
+inline const Color kEnemyWhite(255, 255, 255, 255);
+inline const Color kEnemyClear(0, 0, 0, 0);

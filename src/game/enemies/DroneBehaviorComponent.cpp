@@ -22,7 +22,6 @@
 
 namespace {
 
-const Color kWhite(255, 255, 255, 255);
 constexpr float kDegrees = 180.0f / 3.1415927f;
 
 } // namespace
@@ -124,7 +123,7 @@ void DroneBehaviorComponent::Initialize() {
 
     const auto renderable = PartComponent<RenderableComponent>(body, "\"image\" renderable");
     colourFade.frames.clear();
-    colourFade.AddKeyFrame(kWhite, dark_colour, 1.0f);
+    colourFade.AddKeyFrame(kEnemyWhite, dark_colour, 1.0f);
     colourFade.setTarget(renderable ? &renderable->color.get() : &spareColour);
 }
 

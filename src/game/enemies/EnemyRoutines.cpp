@@ -8,6 +8,7 @@
 #include "graphics/GraphicsSystem.h"
 #include "graphics/Texture.h"
 #include "graphics/TextureCollection.h"
+#include "objects/Component.h"
 #include "objects/Entity.h"
 #include "objects/Factory.h"
 #include "objects/ObjectHierarchyComponent.h"
@@ -140,4 +141,9 @@ void StartAnimation(AnimationComponent& animation, const std::string& name, bool
     animation.Restart();
     animation.play = play;
     animation.ApplyAnimationTexture(animation.getCurrentAnimation());
+}
+
+void Deactivate(const std::shared_ptr<Component>& component) {
+    if (component)
+        component->SetActive(false);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Routines the enemies share and the player and its arrows use too: the level's moving
 // colliders, the city test and a step corrected against the tile map.
+#include "foundation/Color.h"
 #include "foundation/Vector2.h"
 
 #include <functional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 class AnimationComponent;
+class Component;
 class Entity;
 class GlowRenderableComponent;
 class ObjectHierarchyComponent;
@@ -44,3 +46,11 @@ bool IsStrikingArrow(const Entity& other);
 
 // Plays the named sheet from its first frame and puts its texture on the renderable.
 void StartAnimation(AnimationComponent& animation, const std::string& name, bool play, bool loop);
+
+// Switches the component off; nothing without one.
+void Deactivate(const std::shared_ptr<Component>& component);
+
+// The ends of the enemies' fades: a sprite's own colours, and gone. Inline, so that they are made
+// before any object of a file that includes this one.
+inline const Color kEnemyWhite(255, 255, 255, 255);
+inline const Color kEnemyClear(0, 0, 0, 0);

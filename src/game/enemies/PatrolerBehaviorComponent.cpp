@@ -21,18 +21,12 @@
 
 #include <algorithm>
 
-namespace {
-
-const Color kWhite(255, 255, 255, 255);
-
-} // namespace
-
 PatrolerBehaviorComponent::PatrolerBehaviorComponent() : StateMachineComponent("PatrolerBehaviorComponent") {
     turnInterval.duration = 1.0f;
     lookAroundTime.duration = 3.0f;
     arrowShotInterval.duration = 0.5f;
     sightInterval.duration = 0.1f;
-    wreckFade.AddKeyFrame(kWhite, dead_color, 1.0f);
+    wreckFade.AddKeyFrame(kEnemyWhite, dead_color, 1.0f);
 }
 
 PatrolerBehaviorComponent::PatrolerBehaviorComponent(const PatrolerBehaviorComponent& other) = default;
@@ -137,7 +131,7 @@ void PatrolerBehaviorComponent::Initialize() {
     lookAroundTime.duration = 3.0f;
     arrowShotInterval.duration = 0.5f;
     wreckFade.frames.clear();
-    wreckFade.AddKeyFrame(kWhite, dead_color, 1.0f);
+    wreckFade.AddKeyFrame(kEnemyWhite, dead_color, 1.0f);
     wreckFade.setTarget(body ? &body->color.get() : nullptr);
     viewDivisors = vp_offset_idle;
     if (const auto top = ChildComponent<AnimationComponent>("top_part")) {

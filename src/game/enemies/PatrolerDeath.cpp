@@ -21,18 +21,6 @@
 
 #include <numeric>
 
-namespace {
-
-const Color kClear(0, 0, 0, 0);
-const Color kWhite(255, 255, 255, 255);
-
-void Deactivate(const std::shared_ptr<Component>& component) {
-    if (component)
-        component->SetActive(false);
-}
-
-} // namespace
-
 void PatrolerBehaviorComponent::OnCollisionStarted(const CollisionStartedEvent& event) {
     const std::shared_ptr<Entity>& arrow = event.other;
     if (!arrow || !IsStrikingArrow(*arrow))
@@ -86,7 +74,7 @@ void PatrolerBehaviorComponent::DyingEnter() {
         Deactivate(light->GetComponent<GlowLightComponent>());
     Color* lampColor = lamp ? &lamp->color.get() : &spareLampColor;
     lightFade.frames.clear();
-    lightFade.AddKeyFrame(*lampColor, kClear, 0.7f);
+    lightFade.AddKeyFrame(*lampColor, kEnemyClear, 0.7f);
     lightFade.setTarget(lampColor);
     lightFade.Restart();
     if (const auto sound = GetOwnerComponent<SoundComponent>())
@@ -94,7 +82,7 @@ void PatrolerBehaviorComponent::DyingEnter() {
     const auto bar = ChildComponent<RenderableComponent>("life_bar");
     Color* barColor = bar ? &bar->color.get() : &spareBarColor;
     lifeBarFade.frames.clear();
-    lifeBarFade.AddKeyFrame(*barColor, kClear, 1.2f);
+    lifeBarFade.AddKeyFrame(*barColor, kEnemyClear, 1.2f);
     lifeBarFade.setTarget(barColor);
     lifeBarFade.Restart();
     Deactivate(GetOwnerComponent<GlowRenderableComponent>());
@@ -116,7 +104,7 @@ void PatrolerBehaviorComponent::DyingUpdate() {
         const float total =
             die ? std::accumulate(die->getFrameTimes().begin(), die->getFrameTimes().end(), 0.0f) : 0.0f;
         wreckFade.frames.clear();
-        wreckFade.AddKeyFrame(kWhite, dead_color, total);
+        wreckFade.AddKeyFrame(kEnemyWhite, dead_color, total);
         wreckFade.Restart();
     }
     if (!wreckFade.getTarget())

@@ -25,12 +25,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-const Color kWhite(255, 255, 255, 255);
-
-} // namespace
-
 ShieldBehaviorComponent::ShieldBehaviorComponent() : StateMachineComponent("ShieldBehaviorComponent") {
     idleWait.duration = 2.0f;
     lookAroundTime.duration = 3.0f;
@@ -100,7 +94,7 @@ void ShieldBehaviorComponent::Initialize() {
 
     const auto sprite = Need<GlowRenderableComponent>("GlowRenderableComponent");
     glowFade.frames.clear();
-    glowFade.AddKeyFrame(kWhite, darkGlowColor, 1.0f);
+    glowFade.AddKeyFrame(kEnemyWhite, darkGlowColor, 1.0f);
     glowFade.setTarget(sprite ? &sprite->color.get() : &spareGlowColor);
     if (const auto animation = Need<AnimationComponent>("AnimationComponent"))
         animation->setRenderable(sprite);

@@ -21,18 +21,6 @@
 
 #include <numeric>
 
-namespace {
-
-const Color kClear(0, 0, 0, 0);
-const Color kWhite(255, 255, 255, 255);
-
-void Deactivate(const std::shared_ptr<Component>& component) {
-    if (component)
-        component->SetActive(false);
-}
-
-} // namespace
-
 void ShieldBehaviorComponent::OnCollisionStarted(const CollisionStartedEvent& event) {
     const std::shared_ptr<Entity>& arrow = event.other;
     if (!arrow || !IsStrikingArrow(*arrow))
@@ -113,7 +101,7 @@ void ShieldBehaviorComponent::DyingEnter() {
     const std::shared_ptr<Animation> die = animation ? animation->getCurrentAnimation() : nullptr;
     const float total =
         die ? std::accumulate(die->getFrameTimes().begin(), die->getFrameTimes().end(), 0.0f) : 0.0f;
-    glowFade.SetFirstFrame(kWhite, darkGlowColor, total, true);
+    glowFade.SetFirstFrame(kEnemyWhite, darkGlowColor, total, true);
     glowFade.Restart();
     if (const std::shared_ptr<Entity> light = Child("tank_light"))
         Deactivate(light->GetComponent<GlowLightComponent>());
@@ -121,13 +109,13 @@ void ShieldBehaviorComponent::DyingEnter() {
     const auto body = GetOwnerComponent<RenderableComponent>();
     Color* bodyColor = body ? &body->color.get() : &spareBodyColor;
     bodyFade.frames.clear();
-    bodyFade.AddKeyFrame(*bodyColor, kClear, total);
+    bodyFade.AddKeyFrame(*bodyColor, kEnemyClear, total);
     bodyFade.setTarget(bodyColor);
     bodyFade.Restart();
     const auto bar = ChildComponent<RenderableComponent>("life_bar");
     Color* barColor = bar ? &bar->color.get() : &spareBarColor;
     lifeBarFade.frames.clear();
-    lifeBarFade.AddKeyFrame(*barColor, kClear, 1.2f);
+    lifeBarFade.AddKeyFrame(*barColor, kEnemyClear, 1.2f);
     lifeBarFade.setTarget(barColor);
     lifeBarFade.Restart();
     Deactivate(GetOwnerComponent<GlowRenderableComponent>());

@@ -1,8 +1,8 @@
 // Level1 played on the bundled game with keys and the mouse: over the ledge and the thorn pit to
 // the first checkpoint, back into the thorns and up again at that checkpoint, a sticky arrow onto
-// the cliff, possession and the let-go on top, the second checkpoint, the quake at the canopy's
-// end and out at the right edge into "Level18". Under the sanitizers it runs to the first
-// checkpoint; the Release build of scripts/test-routes runs it further (see the route test there).
+// the cliff's top, possession and the let-go there, the second checkpoint, a death past it and up
+// again there, the quake at the canopy's end and out at the right edge into "Level18". Under the
+// sanitizers it runs to the first checkpoint; the Release build of scripts/test-routes runs it all.
 #include "app/Input.h"
 #include "foundation/Utils.h"
 #include "game/cinematics/Level1Cinematic.h"
@@ -11,7 +11,6 @@
 #include "game/player/StickyArrowComponent.h"
 #include "graphics/Camera.h"
 #include "graphics/RenderableComponent.h"
-#include "graphics/TailRenderableComponent.h"
 #include "objects/Entity.h"
 #include "objects/Factory.h"
 #include "platform/Window.h"
@@ -32,9 +31,12 @@ constexpr std::uint64_t kKeyD = 'D';
 constexpr std::uint64_t kKeyE = 'E';
 constexpr std::uint64_t kKeyS = 'S';
 constexpr std::uint64_t kSpace = 32;
-// The sticky arrow's angle from the foot of the cliff (column 66): at 65 degrees it still sticks in
-// the face, at 65.5 it flies on over the top to column 90.
-constexpr float kCliffShot = 65.5f;
+// The sticky arrow's shot from the foot of the cliff (column 66). At full force it sticks in the
+// face up to 66 degrees and flies on over the top beyond possession's reach at any steeper angle
+// the bow allows; three turns of the wheel down (1300 of 1600) and steep, it lands a few cells
+// past the edge, within reach.
+constexpr float kCliffShot = 81.0f;
+constexpr int kWheelTurnsDown = 3;
 
 // Level1's map is 200 x 30 cells of 64: column c starts at x = 64 c - 6400; the top of row r
 // (rows from the bottom) is at y = 64 (r + 1) - 960.
@@ -66,13 +68,6 @@ bool SceneIn(const char* state) {
     return scene && scene->IsCurrentState(state);
 }
 
-// Where the aim preview's curve ends.
-Vector2 PreviewEnd() {
-    const auto preview = PlayerDriver::Control()->aimFeedback.previewObject.lock();
-    const auto& points = preview->GetComponent<TailRenderableComponent>()->tail.points;
-    return points.empty() ? Vector2() : points.front().position;
-}
-
 // Jumps when standing just before the left edge of each of `columns`, walking right.
 void JumpBefore(RouteRun& run, std::initializer_list<int> columns) {
     const float x = run.HeroAt().x;
@@ -87,10 +82,13 @@ struct Seen {
     bool restartedInControl = false;
     float aimDegrees = 40.0f;
     int aimFrom = -1;
+    int wheelTurns = 0;
     std::weak_ptr<Entity> arrow;
     Vector2 stuckAt;
     int travelFrom = -1;
     Vector2 letGoAt;
+    Vector2 secondRestartAt;
+    bool secondRestartInControl = false;
 };
 
 Route Level1Route(Seen& seen) {
@@ -142,6 +140,13 @@ Route Level1Route(Seen& seen) {
                      control->SetSelectedArrow("sticky_arrow");
                      HandleInputMessage(platform::MessageKind::RightButtonDown, 0);
                      seen.aimFrom = run.frame;
+                     return;
+                 }
+                 // A turn of the wheel a frame while the bow draws.
+                 if (seen.wheelTurns < kWheelTurnsDown) {
+                     HandleInputMessage(platform::MessageKind::MouseWheel,
+                                        static_cast<std::uint32_t>(-platform::kWheelDelta));
+                     ++seen.wheelTurns;
                  }
                  // The aim swings up a degree a frame to the cliff shot.
                  const auto camera = PlayerDriver::Player()->GetComponent<RenderableComponent>()->getCamera();
@@ -149,14 +154,11 @@ Route Level1Route(Seen& seen) {
                  PlayerDriver::PointAt(camera->WorldToView(
                      run.HeroAt() + Vector2(std::cos(radians), std::sin(radians)) * 300.0f));
                  if (run.frame > seen.aimFrom + 30)
-                     seen.aimDegrees = std::min(seen.aimDegrees + 1.0f, 89.0f);
+                     seen.aimDegrees = std::min(seen.aimDegrees + 1.0f, kCliffShot);
              },
              [&seen](RouteRun& run) {
-                 const Vector2 end = PreviewEnd();
-                 // The preview ends at the face up to 64 degrees from four cells away; a little
-                 // steeper, the arrow clears the edge and sticks in the top.
-                 if (seen.aimFrom < 0 || run.frame <= seen.aimFrom + 30 || !run.HeroIn("Aim") ||
-                     seen.aimDegrees < kCliffShot || end.x <= ColumnLeft(70))
+                 // Held a few frames at the shot's angle, so that the bow points there.
+                 if (seen.aimFrom < 0 || run.frame <= seen.aimFrom + 30 + 50 || !run.HeroIn("Aim"))
                      return false;
                  HandleInputMessage(platform::MessageKind::LeftButtonDown, 0);
                  return true;
@@ -203,8 +205,30 @@ Route Level1Route(Seen& seen) {
                  seen.letGoAt = run.HeroAt();
                  return true;
              }},
+            {"to the second checkpoint", 600, [](RouteRun& run) { run.Hold(kKeyD); },
+             // Taken after the state's first second, so it is stored.
+             [](RouteRun& run) { return Taken("checkpoint_2") && run.frame > 60; }},
+            // Level1 has no hazard past the second checkpoint, and the way back to the thorns
+            // crosses the first one, which a touch would take again: the hero is put over the
+            // thorn pit (a debug aid), where the thorns kill him as they would.
+            {"a death past the second checkpoint", 300,
+             [](RouteRun& run) {
+                 if (run.inStep == 1) {
+                     run.LetAll();
+                     PlayerDriver::Place(Vector2(ColumnLeft(31) + 32.0f, RowTop(5)));
+                 }
+             },
+             [](RouteRun& run) { return run.restarts > 1; }},
+            {"up again at the second checkpoint", 300,
+             [&seen](RouteRun& run) {
+                 if (run.frame == 2) {
+                     seen.secondRestartAt = run.HeroAt();
+                     seen.secondRestartInControl = PlayerDriver::Control()->hasControl;
+                 }
+             },
+             [](RouteRun& run) { return run.frame > 30 && run.Grounded() && run.HeroIn("Idle"); }},
             {"over the canopy into the quake", 1200, [](RouteRun& run) { run.Hold(kKeyD); },
-             [](RouteRun&) { return Taken("checkpoint_2") && SceneIn("Boundings in"); }},
+             [](RouteRun&) { return SceneIn("Boundings in"); }},
             {"the quake plays out", 1200, [](RouteRun& run) { run.Let(kKeyD); },
              [](RouteRun&) { return SceneIn("Finished"); }},
             {"down to the exit", 1200,
@@ -238,17 +262,21 @@ TEST(Level1RouteTest, FromTheStartToTheFirstCheckpoint) {
     EXPECT_EQ(run.driver.log.find("ERROR"), std::string::npos) << run.driver.log;
 }
 
-// The whole way while the cliff's climb is open: the sticky arrow either sticks in the face or flies
-// far over the top from its foot, so the run ends there; its later steps stay written for the day
-// a shot onto the top is found.
-TEST(FullRoute, Level1OverTheThornsADeathAndOnToTheCliff) {
-    Level1Run run("to the foot of the cliff");
+TEST(FullRoute, Level1) {
+    Level1Run run("");
     ASSERT_TRUE(run.reached);
-    // One death in the thorns, one restart.
-    EXPECT_EQ(run.driver.restarts, 1);
-    // Back at the first checkpoint (column 55), in control.
+    // One death in the thorns before each checkpoint's restart.
+    EXPECT_EQ(run.driver.restarts, 3) << "two restarts and the next state";
+    // Back at the first checkpoint (column 55), then at the second (column 95), in control.
     EXPECT_NEAR(run.seen.restartedAt.x, ColumnLeft(55) + 32.0f, 1.0f);
     EXPECT_TRUE(run.seen.restartedInControl);
+    EXPECT_NEAR(run.seen.secondRestartAt.x, ColumnLeft(95) + 32.0f, 1.0f);
+    EXPECT_GT(run.seen.secondRestartAt.y, RowTop(13));
+    EXPECT_TRUE(run.seen.secondRestartInControl);
+    // The arrow stuck in the cliff's top, and the hero was let go there.
+    EXPECT_GT(run.seen.stuckAt.x, ColumnLeft(70));
+    EXPECT_GT(run.seen.stuckAt.y, RowTop(13) - 1.0f);
+    EXPECT_GT(run.seen.letGoAt.x, ColumnLeft(70));
     EXPECT_EQ(run.driver.log.find("ERROR"), std::string::npos) << run.driver.log;
 }
 

@@ -117,8 +117,9 @@ def mid(theme):
     return enlarge(image)
 
 
-def _broadleaf(image, x, ground, height, source):
-    """A near tree: a trunk with two branches and a crown of overlapping leaf clumps."""
+def _broadleaf(image, x, ground, height, source, leaves="forest_dark"):
+    """A near tree: a trunk with two branches and a crown of overlapping leaf clumps, the lit ones
+    in `leaves`."""
     pixels = image.load()
     ink = rgba("outline")
     trunk = max(2, height // 12)
@@ -133,7 +134,7 @@ def _broadleaf(image, x, ground, height, source):
     for _ in range(6):
         clumps.append((source.randrange(-height // 3, height // 3 + 1),
                        -height + source.randrange(height // 6, height // 2), source.randrange(height // 7, height // 4)))
-    lit = rgba("forest_dark")
+    lit = rgba(leaves)
     for cx, cy, r in clumps:
         for dy in range(-r, r + 1):
             for dx in range(-r, r + 1):
@@ -176,5 +177,11 @@ def near(theme):
 
 
 def layers(theme):
-    """The four pictures of a theme, back to front, as (texture name, picture)."""
+    """The four pictures of a theme, back to front, as (texture name, picture). The forest's
+    (Levels 1 and 2, the sandbox) are drawn here; the built places have a module each."""
+    from art import bg_city, bg_machine, bg_prison
+    built = {"level3": bg_prison.layers, "level4": bg_city.outskirts, "level5": bg_city.heart,
+             "level6": bg_machine.layers}
+    if theme in built:
+        return built[theme](theme)
     return [("bg_sky", sky(theme)), ("bg_far", far(theme)), ("bg_mid", mid(theme)), ("bg_near", near(theme))]

@@ -12,6 +12,11 @@ from pixelart import canvas, dither, enlarge, periodic_profile, rgba, rim_light,
 WIDTH, HEIGHT = 512, 256
 
 
+# The deep forest's blue-green: its wooded hills turn green under cyan-lit crests, the far range
+# keeps its blue. Other forest themes keep the dusk green.
+MID_COLOURS = {"level2": ("forest", "mana")}
+
+
 def _column(image, x, top, colour):
     """Fills base column x from row `top` down to the bottom."""
     pixels = image.load()
@@ -106,14 +111,15 @@ def _pine(image, x, ground, height, colour):
 
 def mid(theme):
     """Forested hills: a darker ridge crowned with pine silhouettes."""
-    image, ridge = _hills(theme + ":mid", 190, [(3, 34), (8, 14), (23, 4)], "night")
+    body, rim = MID_COLOURS.get(theme, ("night", "dusk"))
+    image, ridge = _hills(theme + ":mid", 190, [(3, 34), (8, 14), (23, 4)], body)
     source = rng(theme + ":mid:trees")
     x = 0
     while x < WIDTH:
         height = source.randrange(12, 26)
-        _pine(image, x, ridge[x % WIDTH] + 2, height, "night")
+        _pine(image, x, ridge[x % WIDTH] + 2, height, body)
         x += source.randrange(5, 14)
-    rim_light(image, "dusk", wrap=True)
+    rim_light(image, rim, wrap=True)
     return enlarge(image)
 
 

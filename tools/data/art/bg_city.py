@@ -33,7 +33,7 @@ def sunset_far(theme):
     a few windows already lit."""
     image = canvas(WIDTH, HEIGHT)
     pixels = image.load()
-    low = skyline(pixels, theme + ":far:low", (0, 4), (10, 26), (160, 184), "city", ("flat", "step"))
+    low = skyline(pixels, theme + ":far:low", (0, 4), (10, 26), (160, 184), "city", ("flat", "step"), floor=188)
     high = skyline(pixels, theme + ":far:high", (20, 60), (8, 16), (104, 150), "city", ("spire", "step", "flat"))
     rim_light(image, "city_orange", wrap=True)
     source = rng(theme + ":far:windows")
@@ -143,7 +143,8 @@ def night_far(theme):
     """The skyline across the river: tall towers and spires, every one with its windows."""
     image = canvas(WIDTH, HEIGHT)
     pixels = image.load()
-    towers = skyline(pixels, theme + ":far", (0, 3), (10, 26), (96, 168), "city_dark", ("flat", "step", "spire"))
+    towers = skyline(pixels, theme + ":far", (0, 3), (10, 26), (96, 168), "city_dark", ("flat", "step", "spire"),
+                    floor=174)
     rim_light(image, "city", wrap=True)
     source = rng(theme + ":far:windows")
     for x, width, top in towers:
@@ -157,7 +158,8 @@ def night_mid(theme):
     """Closer blocks: wider towers with more lit windows, water tanks and red warning lamps."""
     image = canvas(WIDTH, HEIGHT)
     pixels = image.load()
-    towers = skyline(pixels, theme + ":mid", (0, 4), (18, 40), (134, 186), "shadow", ("flat", "chimney", "spire"))
+    towers = skyline(pixels, theme + ":mid", (0, 4), (18, 40), (134, 186), "shadow", ("flat", "chimney", "spire"),
+                    floor=192)
     source = rng(theme + ":mid:tanks")
     for x, width, top in towers:
         if width > 26 and source.random() < 0.5:

@@ -39,7 +39,8 @@ def far(theme):
     """Distant works: halls and tall smoking chimneys, their tops lit steel, cyan lamps on them."""
     image = canvas(WIDTH, HEIGHT)
     pixels = image.load()
-    halls = skyline(pixels, theme + ":far:halls", (0, 3), (18, 44), (150, 176), "stone_dark", ("flat", "step"))
+    halls = skyline(pixels, theme + ":far:halls", (0, 3), (18, 44), (150, 176), "stone_dark", ("flat", "step"),
+                    floor=182)
     source = rng(theme + ":far:chimneys")
     chimneys = []
     for i in range(6):
@@ -63,7 +64,7 @@ def mid(theme):
     """Tanks, gantries and pipe runs on a wall of halls, darker than the far works."""
     image = canvas(WIDTH, HEIGHT)
     pixels = image.load()
-    skyline(pixels, theme + ":mid:halls", (0, 2), (26, 60), (172, 192), "shadow", ("flat", "chimney"))
+    skyline(pixels, theme + ":mid:halls", (0, 2), (26, 60), (172, 192), "shadow", ("flat", "chimney"), floor=198)
     source = rng(theme + ":mid:tanks")
     for i in range(7):
         cx, r = i * WIDTH // 7 + source.randrange(0, 30), source.randrange(10, 17)

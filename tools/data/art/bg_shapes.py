@@ -106,9 +106,13 @@ def tower(pixels, x0, width, top, colour, source, roof="flat"):
         rect(pixels, stack, top - source.randrange(6, 16), 2, 16, colour)
 
 
-def skyline(pixels, seed, count_range, widths, tops, colour, roofs=("flat",)):
-    """Towers side by side round the whole width; returns each as (x, width, top)."""
+def skyline(pixels, seed, count_range, widths, tops, colour, roofs=("flat",), floor=None):
+    """Towers side by side round the whole width, with `floor` a block of low buildings from that
+    row down joining their feet, so no gap between them reaches the picture's foot; returns each
+    tower as (x, width, top)."""
     source = rng(seed)
+    if floor is not None:
+        rect(pixels, 0, floor, WIDTH, HEIGHT - floor, colour)
     placed, x = [], 0
     while x < WIDTH:
         width = source.randrange(*widths)

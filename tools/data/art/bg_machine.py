@@ -38,15 +38,15 @@ def far(theme):
     for i in range(5):
         x, width, top = i * WIDTH // 5 + source.randrange(0, 40), source.randrange(22, 34), source.randrange(96, 130)
         r = width // 2
-        disc(pixels, x + r, top, r, "stone_dark")
-        rect(pixels, x, top, width + 1, HEIGHT - top, "stone_dark")
-        rect(pixels, x + r - 1, top - r - 8, 3, 8, "stone_dark")
+        disc(pixels, x + r, top, r, "stone")
+        rect(pixels, x, top, width + 1, HEIGHT - top, "stone")
+        rect(pixels, x + r - 1, top - r - 8, 3, 8, "stone")
         columns.append((x, width, top))
-    rect(pixels, 0, 196, WIDTH, HEIGHT - 196, "stone_dark")
+    rect(pixels, 0, 196, WIDTH, HEIGHT - 196, "stone")
     rim_light(image, "danger", wrap=True)
     for x, width, top in columns:
         for y in range(top + 6, HEIGHT, 10):
-            rect(pixels, x + 1, y, width - 1, 1, "shadow")
+            rect(pixels, x + 1, y, width - 1, 1, "stone_dark")
         rect(pixels, x + width // 2 - 2, top + 14, 5, 18, "outline")
         rect(pixels, x + width // 2 - 1, top + 15, 3, 16, "danger")
         rect(pixels, x + width // 2, top + 17, 1, 12, "cloak")
@@ -63,7 +63,7 @@ def mid(theme):
     for i in range(6):
         cx, r = i * WIDTH // 6 + source.randrange(0, 40), source.randrange(16, 30)
         cy = 180 - source.randrange(0, r)
-        gear(pixels, cx, cy, r, source.randrange(8, 13), "shadow", hole=True, phase=source.random())
+        gear(pixels, cx, cy, r, source.randrange(8, 13), "stone_dark", hole=True, phase=source.random())
         gears.append((cx, cy, r))
     for i in range(8):
         x = i * WIDTH // 8 + source.randrange(0, 30)

@@ -28,21 +28,9 @@ def _column(image, x, top, colour):
 def sky(theme):
     """Opaque: night at the top through dusk to a pale horizon, dithered between bands, with
     stars, a moon high on the left (where the light comes from) and thin drifting clouds."""
-    image = canvas(WIDTH, HEIGHT)
+    from art.bg_shapes import banded_sky
+    image = banded_sky([(0, "night"), (48, "dusk"), (104, "sky")])
     pixels = image.load()
-    bands = [(0, "night"), (48, "dusk"), (104, "sky")]
-    for y in range(HEIGHT):
-        for x in range(WIDTH):
-            colour = bands[0][1]
-            for i, (start, name) in enumerate(bands):
-                if y >= start:
-                    colour = name
-                    # The last 24 rows of a band dither into the next one.
-                    if i + 1 < len(bands) and y > bands[i + 1][0] - 24:
-                        share = (y - (bands[i + 1][0] - 24)) / 24
-                        if dither(x, y, share):
-                            colour = bands[i + 1][1]
-            pixels[x, y] = rgba(colour)
     source = rng(theme + ":stars")
     for _ in range(140):
         x, y = source.randrange(WIDTH), int(source.random() ** 1.6 * 90)

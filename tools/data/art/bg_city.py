@@ -1,10 +1,10 @@
 """Levels 4 and 5: the city. The outskirts under a sunset, the forest giving way to the skyline;
 the city heart at night, dense towers full of lit windows under a purple sky."""
-from pixelart import canvas, enlarge, periodic_profile, rim_light, rng
+from pixelart import canvas, enlarge, rim_light, rng
 
 from art import backgrounds
-from art.bg_shapes import (HEIGHT, WIDTH, banded_sky, disc, glow, lamp, put, rect, skyline, stars, streaks,
-                           windows)
+from art.bg_shapes import (HEIGHT, WIDTH, banded_sky, disc, glow, lamp, put, rect, ridge_band, skyline, stars,
+                           streaks, windows)
 
 WARM_WINDOWS = ("city_yellow", "city_yellow", "city_orange")
 
@@ -18,7 +18,7 @@ def _layers(theme, sky, far, mid, near):
 def sunset_sky(theme):
     """Dusk above, orange to yellow at the horizon, the low sun on the left with a ring of light
     and long clouds lit orange from below."""
-    image = banded_sky(theme, [(0, "night"), (44, "dusk"), (92, "city"), (136, "city_orange"),
+    image = banded_sky([(0, "night"), (44, "dusk"), (92, "city"), (136, "city_orange"),
                                (178, "city_yellow")])
     pixels = image.load()
     stars(pixels, theme + ":stars", 30, 40)
@@ -45,11 +45,8 @@ def sunset_far(theme):
 def sunset_mid(theme):
     """Wooded hills at the city's edge: pines with houses and pylons between them."""
     image = canvas(WIDTH, HEIGHT)
-    ridge = [196 - h for h in periodic_profile(theme + ":mid", WIDTH, [(3, 26), (8, 10), (23, 3)])]
     pixels = image.load()
-    for x in range(WIDTH):
-        for y in range(int(ridge[x]), HEIGHT):
-            put(pixels, x, y, "city_dark")
+    ridge = ridge_band(pixels, theme + ":mid", 196, [(3, 26), (8, 10), (23, 3)], "city_dark")
     source = rng(theme + ":mid:trees")
     houses = []
     x = 0
@@ -76,10 +73,7 @@ def sunset_near(theme):
     a line of power poles with sagging wires."""
     image = canvas(WIDTH, HEIGHT)
     pixels = image.load()
-    ridge = [208 - h for h in periodic_profile(theme + ":near", WIDTH, [(2, 18), (7, 8), (31, 2)])]
-    for x in range(WIDTH):
-        for y in range(int(ridge[x]), HEIGHT):
-            put(pixels, x, y, "outline")
+    ridge = ridge_band(pixels, theme + ":near", 208, [(2, 18), (7, 8), (31, 2)], "outline")
     source = rng(theme + ":near:things")
     houses = []
     x = 8
@@ -131,7 +125,7 @@ def outskirts(theme):
 
 def night_sky(theme):
     """A deep purple night: stars, a moon on the left and the city's glow at the horizon."""
-    image = banded_sky(theme, [(0, "outline"), (52, "city_dark"), (150, "city")])
+    image = banded_sky([(0, "outline"), (52, "city_dark"), (150, "city")])
     pixels = image.load()
     stars(pixels, theme + ":stars", 110, 80, ("light", "metal"))
     disc(pixels, 70, 40, 10, "light", "metal")

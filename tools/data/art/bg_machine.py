@@ -2,13 +2,13 @@
 gears and pipes in the halls, and pistons and cable runs in front; every lamp is red."""
 from pixelart import canvas, dither, enlarge, rim_light, rng
 
-from art.bg_shapes import HEIGHT, WIDTH, banded_sky, disc, gear, glow, lamp, pipe, put, rect
+from art.bg_shapes import HEIGHT, WIDTH, banded_sky, disc, gear, lamp, pipe, put, rect
 
 
 def sky(theme):
     """The vault: darkness above, a red glow rising from the halls below, girder ribs every
     64 pixels with riveted cross beams and a row of vents lit red."""
-    image = banded_sky(theme, [(0, "outline"), (64, "shadow"), (176, "city_dark")])
+    image = banded_sky([(0, "outline"), (64, "shadow"), (176, "city_dark")])
     pixels = image.load()
     for y in range(150, HEIGHT):
         for x in range(WIDTH):

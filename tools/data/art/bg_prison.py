@@ -2,13 +2,14 @@
 mana lights, halls of tanks and pipes, and in front the prison's wall with its watch towers."""
 from pixelart import canvas, dither, enlarge, periodic_profile, rim_light, rng
 
-from art.bg_shapes import HEIGHT, WIDTH, banded_sky, disc, glow, lamp, pipe, put, rect, skyline, stars, streaks
+from art.bg_shapes import (HEIGHT, WIDTH, banded_sky, disc, glow, lamp, pipe, put, rect, ridge_band, skyline, stars,
+                           streaks)
 
 
 def sky(theme):
     """Night over the works: dark at the top, a steel-blue haze at the horizon, a pale moon on the
     left, the smoke of the chimneys drifting and a faint band of mana light."""
-    image = banded_sky(theme, [(0, "outline"), (56, "night"), (150, "dusk")])
+    image = banded_sky([(0, "outline"), (56, "night"), (150, "dusk")])
     pixels = image.load()
     stars(pixels, theme + ":stars", 70, 70)
     disc(pixels, 96, 44, 9, "light", "metal")
@@ -87,10 +88,7 @@ def near(theme):
     lit cyan slit, and searchlight posts."""
     image = canvas(WIDTH, HEIGHT)
     pixels = image.load()
-    base = [200 - h for h in periodic_profile(theme + ":near", WIDTH, [(2, 6), (5, 3)])]
-    for x in range(WIDTH):
-        for y in range(int(base[x]), HEIGHT):
-            put(pixels, x, y, "outline")
+    base = ridge_band(pixels, theme + ":near", 200, [(2, 6), (5, 3)], "outline")
     source = rng(theme + ":near:towers")
     towers = []
     x = 20

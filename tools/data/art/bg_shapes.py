@@ -3,7 +3,7 @@ bands, blocks of towers with lit windows, pipes, gears and lamps, all on the 512
 of backgrounds.py and wrapped round its width, so every picture stays seamless left to right."""
 import math
 
-from pixelart import canvas, dither, rgba, rng
+from pixelart import canvas, dither, periodic_profile, rgba, rng
 
 WIDTH, HEIGHT = 512, 256
 
@@ -21,7 +21,7 @@ def rect(pixels, x0, y0, width, height, colour):
             put(pixels, x, y, colour)
 
 
-def banded_sky(seed, bands, fade=24):
+def banded_sky(bands, fade=24):
     """An opaque sky of colour bands (start row, colour) from the top, each band dithering into
     the next over its last `fade` rows."""
     image = canvas(WIDTH, HEIGHT)
@@ -38,6 +38,16 @@ def banded_sky(seed, bands, fade=24):
                             colour = bands[i + 1][1]
             pixels[x, y] = rgba(colour)
     return image
+
+
+def ridge_band(pixels, seed, base, octaves, colour):
+    """A band filled from a seamless ridge line (row `base` minus a periodic profile) down to the
+    foot; returns the ridge's row per column."""
+    ridge = [base - h for h in periodic_profile(seed, WIDTH, octaves)]
+    for x in range(WIDTH):
+        for y in range(int(ridge[x]), HEIGHT):
+            put(pixels, x, y, colour)
+    return ridge
 
 
 def stars(pixels, seed, count, depth, colours=("light", "sky")):

@@ -1,6 +1,7 @@
 // The shipped levels' own pictures, as their texture tables name them: four backgrounds of
 // 2048 x 1024 whose sky hides whatever is behind it and whose silhouettes reach the picture's foot
-// (so the layer behind never shows under them), and each level dressed in its own accent colour.
+// (so the layer behind never shows under them), each level dressed in its own accent colour, and
+// a tileset whose every cell the maps place is drawn.
 #include "foundation/Parser.h"
 #include "graphics/ImageDecoder.h"
 #include "platform/Files.h"
@@ -10,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -78,6 +81,38 @@ TEST(LevelPicturesTest, EachLevelHasFourFullBackgroundsInItsOwnAccent) {
             EXPECT_EQ(holes, 0) << (sky ? "the sky lets through" : "the foot has gaps");
         }
         EXPECT_TRUE(Holds(Picture(c.level, c.picture), c.accent)) << c.picture << " lacks its accent";
+    }
+}
+
+// Whether cell `id` of a 16 x 8 sheet of 64-pixel cells holds any opaque pixel.
+bool CellDrawn(const DecodedImage& sheet, int id) {
+    const int left = id % 16 * 64, top = id / 16 * 64;
+    for (int y = top; y < top + 64; ++y)
+        for (int x = left; x < left + 64; ++x)
+            if (PixelOf(sheet, x, y)[3] != 0)
+                return true;
+    return false;
+}
+
+TEST(LevelPicturesTest, EachLevelTilesetDrawsEveryTileTheMapsPlaceAndLeavesCellZeroEmpty) {
+    // The ids the map generator gives: ground, spikes, barriers, rails, metal by their neighbours.
+    // Ground with ground on all four sides (31) is the fill alone, so it stays transparent.
+    std::vector<int> placed;
+    for (const auto& [first, count] : {std::pair{16, 15}, {32, 4}, {48, 4}, {64, 4}, {80, 16}})
+        for (int id = first; id < first + count; ++id)
+            placed.push_back(id);
+    for (int level = 1; level <= 6; ++level) {
+        SCOPED_TRACE("Level" + std::to_string(level));
+        const DecodedImage sheet = Picture(level, "tileset");
+        ASSERT_EQ(sheet.width, 1024);
+        ASSERT_EQ(sheet.height, 512);
+        EXPECT_FALSE(CellDrawn(sheet, 0));
+        EXPECT_FALSE(CellDrawn(sheet, 31));
+        for (const int id : placed)
+            EXPECT_TRUE(CellDrawn(sheet, id)) << "tile " << id << " is empty";
+        const DecodedImage fill = Picture(level, "tile_fill");
+        EXPECT_EQ(fill.width, 256);
+        EXPECT_EQ(fill.height, 256);
     }
 }
 

@@ -89,7 +89,7 @@ def sunset_near(theme):
             houses.append((x, width, ground - height))
             x += width + source.randrange(14, 30)
         elif pick < 0.7:
-            backgrounds._broadleaf(image, x, ground, source.randrange(34, 54), source, "shadow")
+            backgrounds._broadleaf(image, x, ground, source.randrange(34, 54), source, "earth_dark")
             x += source.randrange(36, 60)
         else:
             backgrounds._pine(image, x, ground + 1, source.randrange(24, 40), "outline")

@@ -91,7 +91,7 @@ def near(theme):
     frames = []
     x = 10
     while x < WIDTH - 30:
-        width, height = source.randrange(18, 30), source.randrange(56, 110)
+        width, height = source.randrange(12, 20), source.randrange(36, 72)
         top = 206 - height
         # A frame: two posts and a head, a piston rod down its middle.
         rect(pixels, x, top, 4, height, "outline")
@@ -100,7 +100,7 @@ def near(theme):
         rect(pixels, x + width // 2 - 3, top + 7, 6, height // 2, "outline")
         rect(pixels, x + width // 2 - 5, top + 7 + height // 2, 10, 5, "outline")
         frames.append((x, width, top, height))
-        x += width + source.randrange(30, 70)
+        x += width + source.randrange(20, 50)
     rim_light(image, "danger", "shadow", wrap=True)
     for x, width, top, height in frames:
         rect(pixels, x + width // 2 - 1, top + 8, 1, height // 2 - 2, "stone_dark")

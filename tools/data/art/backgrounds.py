@@ -12,6 +12,11 @@ from pixelart import canvas, dither, enlarge, periodic_profile, rgba, rim_light,
 WIDTH, HEIGHT = 512, 256
 
 
+# The deep forest's blue-green: its wooded hills turn green under cyan-lit crests, the far range
+# keeps its blue. Other forest themes keep the dusk green.
+MID_COLOURS = {"level2": ("forest", "mana")}
+
+
 def _column(image, x, top, colour):
     """Fills base column x from row `top` down to the bottom."""
     pixels = image.load()
@@ -23,21 +28,9 @@ def _column(image, x, top, colour):
 def sky(theme):
     """Opaque: night at the top through dusk to a pale horizon, dithered between bands, with
     stars, a moon high on the left (where the light comes from) and thin drifting clouds."""
-    image = canvas(WIDTH, HEIGHT)
+    from art.bg_shapes import banded_sky
+    image = banded_sky([(0, "night"), (48, "dusk"), (104, "sky")])
     pixels = image.load()
-    bands = [(0, "night"), (48, "dusk"), (104, "sky")]
-    for y in range(HEIGHT):
-        for x in range(WIDTH):
-            colour = bands[0][1]
-            for i, (start, name) in enumerate(bands):
-                if y >= start:
-                    colour = name
-                    # The last 24 rows of a band dither into the next one.
-                    if i + 1 < len(bands) and y > bands[i + 1][0] - 24:
-                        share = (y - (bands[i + 1][0] - 24)) / 24
-                        if dither(x, y, share):
-                            colour = bands[i + 1][1]
-            pixels[x, y] = rgba(colour)
     source = rng(theme + ":stars")
     for _ in range(140):
         x, y = source.randrange(WIDTH), int(source.random() ** 1.6 * 90)
@@ -106,19 +99,21 @@ def _pine(image, x, ground, height, colour):
 
 def mid(theme):
     """Forested hills: a darker ridge crowned with pine silhouettes."""
-    image, ridge = _hills(theme + ":mid", 190, [(3, 34), (8, 14), (23, 4)], "night")
+    body, rim = MID_COLOURS.get(theme, ("night", "dusk"))
+    image, ridge = _hills(theme + ":mid", 190, [(3, 34), (8, 14), (23, 4)], body)
     source = rng(theme + ":mid:trees")
     x = 0
     while x < WIDTH:
         height = source.randrange(12, 26)
-        _pine(image, x, ridge[x % WIDTH] + 2, height, "night")
+        _pine(image, x, ridge[x % WIDTH] + 2, height, body)
         x += source.randrange(5, 14)
-    rim_light(image, "dusk", wrap=True)
+    rim_light(image, rim, wrap=True)
     return enlarge(image)
 
 
-def _broadleaf(image, x, ground, height, source):
-    """A near tree: a trunk with two branches and a crown of overlapping leaf clumps."""
+def _broadleaf(image, x, ground, height, source, leaves="forest_dark"):
+    """A near tree: a trunk with two branches and a crown of overlapping leaf clumps, the lit ones
+    in `leaves`."""
     pixels = image.load()
     ink = rgba("outline")
     trunk = max(2, height // 12)
@@ -133,7 +128,7 @@ def _broadleaf(image, x, ground, height, source):
     for _ in range(6):
         clumps.append((source.randrange(-height // 3, height // 3 + 1),
                        -height + source.randrange(height // 6, height // 2), source.randrange(height // 7, height // 4)))
-    lit = rgba("forest_dark")
+    lit = rgba(leaves)
     for cx, cy, r in clumps:
         for dy in range(-r, r + 1):
             for dx in range(-r, r + 1):
@@ -176,5 +171,11 @@ def near(theme):
 
 
 def layers(theme):
-    """The four pictures of a theme, back to front, as (texture name, picture)."""
+    """The four pictures of a theme, back to front, as (texture name, picture). The forest's
+    (Levels 1 and 2, the sandbox) are drawn here; the built places have a module each."""
+    from art import bg_city, bg_machine, bg_prison
+    built = {"level3": bg_prison.layers, "level4": bg_city.outskirts, "level5": bg_city.heart,
+             "level6": bg_machine.layers}
+    if theme in built:
+        return built[theme](theme)
     return [("bg_sky", sky(theme)), ("bg_far", far(theme)), ("bg_mid", mid(theme)), ("bg_near", near(theme))]

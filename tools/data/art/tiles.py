@@ -17,6 +17,8 @@ import math
 
 from pixelart import Sheet, canvas, dither, enlarge, from_map, outline, rgba, rng
 
+from art import tile_themes
+
 CELL, COLS, ROWS = 16, 16, 8
 NORTH, EAST, SOUTH, WEST = "n", "e", "s", "w"
 
@@ -34,12 +36,14 @@ def _hash(*values):
     return h
 
 
-def ground(variant):
-    """Ground: grass along an open top, a lit rim on an open west side, shade on open east and
-    south sides, each closed by the outline at the cell's edge; the inside shows the fill."""
+def ground(variant, theme=None):
+    """Ground: grass along an open top (a built theme's cap there instead), a lit rim on an open
+    west side, shade on open east and south sides, each closed by the outline at the cell's edge;
+    the inside shows the fill."""
     sides = _open_sides(variant, (NORTH, EAST, SOUTH, WEST))
     image = canvas(CELL, CELL)
     pixels = image.load()
+    lit, shade = (theme["west"], theme["shade"]) if theme else ("earth", "shadow")
 
     def put(x, y, colour):
         pixels[x, y] = rgba(colour)
@@ -50,18 +54,24 @@ def ground(variant):
                 if x == 0:
                     put(x, y, "outline")
                 elif x == 1 or dither(x, y, 0.5):
-                    put(x, y, "earth")
+                    put(x, y, lit)
             if EAST in sides and x >= 13:
                 if x == 15:
                     put(x, y, "outline")
                 elif x == 14 or dither(x, y, 0.5):
-                    put(x, y, "shadow")
+                    put(x, y, shade)
             if SOUTH in sides and y >= 12:
                 if y == 15:
                     put(x, y, "outline")
                 elif y == 14 or (y == 13 and dither(x, y, 0.5)) or (y == 12 and dither(x, y, 0.25)):
-                    put(x, y, "shadow")
-    if NORTH in sides:
+                    put(x, y, shade)
+    if NORTH in sides and theme:
+        theme["cap"](put, variant, _hash)
+        for x in (0, 15):
+            if (WEST if x == 0 else EAST) in sides:
+                for y in range(0, 5):
+                    put(x, y, "outline")
+    elif NORTH in sides:
         for x in range(CELL):
             put(x, 0, "outline")
             put(x, 1, "leaf_light")
@@ -86,41 +96,43 @@ def ground(variant):
     return image
 
 
-def metal(variant):
+def metal(variant, theme=None):
     """Metal plates: one riveted plate per cell, a seam where a plate meets its east or south
-    neighbour, lit open top and west edges, shaded open bottom and east edges."""
+    neighbour, lit open top and west edges, shaded open bottom and east edges. A built theme
+    gives the plate's body, sheen, seam and highlight colours."""
     sides = _open_sides(variant, (NORTH, EAST, SOUTH, WEST))
-    image = canvas(CELL, CELL, "stone")
+    body, sheen, seam, shine = theme["metal"] if theme else ("stone", "metal", "stone_dark", "light")
+    image = canvas(CELL, CELL, body)
     pixels = image.load()
     for y in range(CELL):
         for x in range(CELL):
             # A faint diagonal sheen across the plate.
             if 9 <= (x + y) % 16 <= 10:
-                pixels[x, y] = rgba("metal") if dither(x, y, 0.5) else rgba("stone")
+                pixels[x, y] = rgba(sheen) if dither(x, y, 0.5) else rgba(body)
     for t in range(CELL):
         if EAST not in sides:
-            pixels[15, t] = rgba("stone_dark")
+            pixels[15, t] = rgba(seam)
         if SOUTH not in sides:
-            pixels[t, 15] = rgba("stone_dark")
+            pixels[t, 15] = rgba(seam)
     for t in range(CELL):
         if NORTH in sides:
             pixels[t, 0] = rgba("outline")
-            pixels[t, 1] = rgba("light" if t < 8 else "metal")
+            pixels[t, 1] = rgba(shine if t < 8 else sheen)
         if WEST in sides:
             pixels[0, t] = rgba("outline")
-            pixels[1, t] = rgba("metal")
+            pixels[1, t] = rgba(sheen)
         if SOUTH in sides:
             pixels[t, 15] = rgba("outline")
-            pixels[t, 14] = rgba("stone_dark")
+            pixels[t, 14] = rgba(seam)
         if EAST in sides:
             pixels[15, t] = rgba("outline")
-            pixels[14, t] = rgba("stone_dark")
+            pixels[14, t] = rgba(seam)
     if NORTH in sides and WEST in sides:
-        pixels[1, 1] = rgba("light")
+        pixels[1, 1] = rgba(shine)
     for x, y in ((3, 3), (12, 3), (3, 12), (12, 12)):
-        pixels[x, y] = rgba("light")
-        pixels[x + 1, y] = rgba("stone_dark")
-        pixels[x, y + 1] = rgba("stone_dark")
+        pixels[x, y] = rgba(shine)
+        pixels[x + 1, y] = rgba(seam)
+        pixels[x, y + 1] = rgba(seam)
         pixels[x + 1, y + 1] = rgba("shadow")
     return image
 
@@ -281,14 +293,17 @@ DRESSING = [
 ]
 
 
-def platform(kind, variant):
-    """A thin platform along the cell's top: `kind` "wood" (planks on beams) or "stone" (a slab),
-    `variant` 0 single, 1 left end, 2 middle, 3 right end."""
+def platform(kind, variant, theme=None):
+    """A thin platform along the cell's top: `kind` "wood" (planks on beams; in a built theme a
+    girder of its colours) or "stone" (a slab), `variant` 0 single, 1 left end, 2 middle, 3 right
+    end."""
     image = canvas(CELL, CELL)
     pixels = image.load()
     left_open, right_open = variant in (0, 1), variant in (0, 3)
     top, lit, body, dark = ((0, "wood_light", "wood", "earth") if kind == "wood"
                             else (0, "metal", "stone", "stone_dark"))
+    if kind == "wood" and theme:
+        lit, body, dark = theme["girder"]
     for y in range(top, top + 6):
         for x in range(CELL):
             if (x == 0 and left_open) or (x == 15 and right_open) or y in (top, top + 5):
@@ -349,15 +364,15 @@ def pipe(vertical):
     return image
 
 
-def _cells():
+def _cells(theme=None):
     """Every drawn cell as (id, 16 x 16 picture)."""
     cells = [(1 + i, picture) for i, picture in enumerate(DRESSING)]
-    cells += [(16 + v, ground(v)) for v in range(16)]
+    cells += [(16 + v, ground(v, theme)) for v in range(16)]
     cells += [(32 + v, spikes(v)) for v in range(4)]
     cells += [(48 + v, barrier(v)) for v in range(4)]
     cells += [(64 + v, rail(v)) for v in range(4)]
-    cells += [(80 + v, metal(v)) for v in range(16)]
-    cells += [(96 + v, platform("wood", v)) for v in range(4)]
+    cells += [(80 + v, metal(v, theme)) for v in range(16)]
+    cells += [(96 + v, platform("wood", v, theme)) for v in range(4)]
     cells += [(100 + v, platform("stone", v)) for v in range(4)]
     cells += [(104, chain()), (105, pipe(False)), (106, pipe(True))]
     return cells
@@ -366,9 +381,9 @@ def _cells():
 def tileset(theme=None):
     """"tileset", 1024 x 512: 16 x 8 cells of 64, cell 0 empty. Returns the Sheet; its record is
     the grid only (every cell a frame, never played). `theme` names the level whose accent it
-    takes; None is the forest's."""
+    takes; None (and a level of the forest) is the forest's."""
     sheet = canvas(CELL * COLS, CELL * ROWS)
-    for tile_id, picture in _cells():
+    for tile_id, picture in _cells(tile_themes.theme_of(theme)):
         sheet.paste(picture, ((tile_id % COLS) * CELL, (tile_id // COLS) * CELL))
     return Sheet(enlarge(sheet), cols=COLS, rows=ROWS, frames=COLS * ROWS, times=[0.0])
 
@@ -376,7 +391,10 @@ def tileset(theme=None):
 def fill(size=64, seed="tile_fill", theme=None):
     """"tile_fill", 256 x 256, seamless both ways: dark earth with lighter strata, roots and
     stones lit from the top left. Every feature wraps round the edges (coordinates modulo the
-    size) and the strata are periodic, so copies side by side or stacked show no seam."""
+    size) and the strata are periodic, so copies side by side or stacked show no seam. A built theme draws its own fill."""
+    built = tile_themes.theme_of(theme)
+    if built:
+        return enlarge(built["fill"](size, seed))
     image = canvas(size, size, "earth_dark")
     pixels = image.load()
     source = rng(seed)

@@ -80,6 +80,7 @@ TEST_F(DataCheckTest, ReportsEveryFaultWithItsFileAndKey) {
         "Textures.Texture[" + std::to_string(table["Textures"]["Texture"].size()) + "][1]";
     const std::string sheet =
         "Animations.Animation[" + std::to_string(table["Animations"]["Animation"].size()) + "]";
+    const unsigned mainTextures = Parser::ParseFile("data/load/textures.json")["Textures"]["Texture"].size();
     const unsigned menuTextures =
         Parser::ParseFile("data/load/textures_menu.json")["Textures"]["Texture"].size();
     const unsigned bullseyes =
@@ -104,7 +105,8 @@ TEST_F(DataCheckTest, ReportsEveryFaultWithItsFileAndKey) {
                  table["Textures"]["Texture"].append(Pair("ghost", "data\\textures\\sandbox\\ghost.png"));
              });
          },
-         {{sandboxTable, ghost, "\"data\\textures\\sandbox\\ghost.png\", which does not exist"}}},
+         {{sandboxTable, ghost, "\"data\\textures\\sandbox\\ghost.png\", which does not exist"},
+          {sandboxTable, ghost.substr(0, ghost.size() - 3), "\"ghost\" is named by no data"}}},
         {"a reference to a missing id",
          [&] {
              Edit(sandbox, [](Json::Value& scene) {
@@ -223,7 +225,11 @@ TEST_F(DataCheckTest, ReportsEveryFaultWithItsFileAndKey) {
              });
          },
          {{"data/load/textures_menu.json", "Textures.Texture[" + std::to_string(menuTextures) + "]",
-           "\"shared\" is a texture of the main table too"}}},
+           "\"shared\" is a texture of the main table too"},
+          {"data/load/textures_menu.json", "Textures.Texture[" + std::to_string(menuTextures) + "]",
+           "\"shared\" is named by no data"},
+          {"data/load/textures.json", "Textures.Texture[" + std::to_string(mainTextures) + "]",
+           "\"shared\" is named by no data"}}},
         {"a quake without dust nodes whose last ship leaves after its phase",
          [&] {
              Edit(level1, [](Json::Value& scene) {

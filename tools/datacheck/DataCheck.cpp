@@ -138,6 +138,12 @@ std::vector<Fault> Run() {
     CheckNames(data);
     CheckTileMaps(data);
     CheckCinematics(data);
+    CheckLevels(data);
+    CheckReleased(data);
+    CheckInventory(data);
+    CheckFrameCounts(data);
+    CheckStandIns(data);
+    CheckSize(data);
 
     if (application) {
         application.reset();

@@ -1,7 +1,8 @@
 // The data check's view of the content as a whole, on a copy of the bundled data with known faults
 // put in: the built levels' standing objects, exits, collectible, paths and released ids, nothing
 // dead in the inventory, the frame counts the code relies on, the sandbox's stand-ins kept in the
-// sandbox, and the size budget. Each fault is reported with its file and key, and nothing else is.
+// sandbox, the size budget, and what the program finds by name or place. Each fault is reported with its file
+// and key, and nothing else is.
 #include "DataCheck.h"
 
 #include "foundation/Parser.h"
@@ -104,6 +105,8 @@ TEST_F(DataCheckContentTest, ReportsContentFaultsWithTheirFileAndKey) {
     const unsigned level1Textures = Parser::ParseFile(level1Table)["Textures"]["Texture"].size();
     const Json::ArrayIndex lookout = AnimationIndex(Parser::ParseFile(main), "lookout_sign");
     const Json::ArrayIndex tileset = AnimationIndex(Parser::ParseFile(level1Table), "tileset");
+    const Json::ArrayIndex murder = Find(scene2, "Level2Cinematic");
+    const Json::ArrayIndex menuCamera = Find(Parser::ParseFile("data/scenes/main_menu.json"), "MainCamera");
     const unsigned archetypes = Parser::ParseFile("data/load/archetypes.json")["Archetypes"].size();
 
     const std::vector<BrokenData> cases = {
@@ -201,6 +204,38 @@ TEST_F(DataCheckContentTest, ReportsContentFaultsWithTheirFileAndKey) {
            "\"orphan\" is named by no data"},
           {"data/load/archetypes.json", "Archetypes",
            "no archetype uses the registered class \"DestroyOutOfViewComponent\""}}},
+        {"a menu whose first two buttons swapped, a persistent object in a scene, a renamed murder scene "
+         "and a menu camera away from the origin",
+         [&] {
+             Edit("data/archetypes/Menu_main.json", [](Json::Value& a) {
+                 Json::Value& children = a["components"]["ObjectHierarchyComponent"]["childs"];
+                 std::swap(children[0], children[1]);
+             });
+             Edit(level1, [](Json::Value& scene) {
+                 Json::Value fade;
+                 fade["archetype"] = "FadingObject";
+                 fade["properties"]["CogPath"]["name"] = "FadingObject";
+                 fade["properties"]["CogPath"]["id"] = 9991;
+                 scene["objects"].append(fade);
+             });
+             Edit(level2, [&](Json::Value& scene) {
+                 scene["objects"][murder]["properties"]["CogPath"]["name"] = "cinematic";
+             });
+             Edit("data/scenes/main_menu.json", [&](Json::Value& scene) {
+                 Json::Value& translation = scene["objects"][menuCamera]["properties"]
+                                                 ["class TransformComponent"]["Transform"]["translation"];
+                 translation.append(100);
+                 translation.append(0);
+             });
+         },
+         {{"data/archetypes/Menu_main.json", "components.ObjectHierarchyComponent.childs[0]",
+           "the button \"htp\" stands where the menu needs its button \"play\""},
+          {level1, At(scene1["objects"].size() + 1) + ".archetype",
+           "\"FadingObject\" is made by the program"},
+          {level2, At(murder) + ".properties.CogPath.name", "must be \"Level2Cinematic\""},
+          {"data/scenes/main_menu.json",
+           At(menuCamera) + ".properties.class TransformComponent.Transform.translation",
+           "\"MainCamera\" starts at the origin"}}},
         {"a data set over its size budget",
          [] {
              std::ofstream("data/huge.bin").close();

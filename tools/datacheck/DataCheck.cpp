@@ -144,6 +144,7 @@ std::vector<Fault> Run() {
     CheckFrameCounts(data);
     CheckStandIns(data);
     CheckSize(data);
+    CheckFixedNames(data);
 
     if (application) {
         application.reset();

@@ -81,6 +81,7 @@ void CheckInventory(DataSet& data);
 void CheckFrameCounts(DataSet& data);
 void CheckStandIns(DataSet& data);
 void CheckSize(DataSet& data);
+void CheckFixedNames(DataSet& data);
 
 // Where each released level keeps the scene ids of its stateful objects (a tools folder: the
 // game never reads it).

@@ -1,38 +1,18 @@
 // The data check's view of the content as a whole, on a copy of the bundled data with known faults
 // put in: the built levels' standing objects, exits, collectible, paths and released ids, nothing
 // dead in the inventory, the frame counts the code relies on, the sandbox's stand-ins kept in the
-// sandbox, the size budget, and what the program finds by name or place. Each fault is reported with its file
-// and key, and nothing else is.
-#include "DataCheck.h"
+// sandbox, the size budget, and what the program finds by name or place.
+#include "DataCheckTestSupport.h"
 
-#include "foundation/Parser.h"
 #include "support/WorkingFolder.h"
-#include "support/headless/Headless.h"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
+#include <set>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-void Edit(const std::string& path, const std::function<void(Json::Value&)>& change) {
-    Json::Value value = Parser::ParseFile(path);
-    change(value);
-    std::ofstream(path) << Json::StyledWriter().write(value);
-}
-
-Json::Value Pair(const std::string& name, const std::string& path) {
-    Json::Value pair(Json::arrayValue);
-    pair.append(name);
-    pair.append(path);
-    return pair;
-}
-
-// The index of the first object of that archetype (after `after`), as the key "objects[i]".
+// The index of the first object of that archetype at or after `after`.
 Json::ArrayIndex Find(const Json::Value& scene, const std::string& archetype, Json::ArrayIndex after = 0) {
     for (Json::ArrayIndex i = after; i < scene["objects"].size(); ++i)
         if (scene["objects"][i]["archetype"] == archetype)
@@ -54,35 +34,7 @@ Json::ArrayIndex AnimationIndex(const Json::Value& table, const std::string& nam
     return 0;
 }
 
-bool Matches(const datacheck::Fault& found, const datacheck::Fault& expected) {
-    return found.file == expected.file && found.key == expected.key &&
-           found.what.find(expected.what) != std::string::npos;
-}
-
-std::string Describe(const datacheck::Fault& fault) {
-    return fault.file + ": " + fault.key + ": " + fault.what;
-}
-
-struct BrokenData {
-    const char* fault;
-    std::function<void()> breakIt;
-    std::vector<datacheck::Fault> expected;
-};
-
-class DataCheckContentTest : public testing::Test {
-protected:
-    void SetUp() override {
-        copy = MakeTemporaryFolder("quellon-datacheck-content-");
-        ASSERT_FALSE(copy.empty());
-        fs::copy(fs::path(QUELLON_SOURCE_DIR) / "data", fs::path(copy) / "data", fs::copy_options::recursive);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(copy, ignored);
-    }
-
-    std::string copy;
-};
+using DataCheckContentTest = DataCopyTest;
 
 TEST_F(DataCheckContentTest, ReportsContentFaultsWithTheirFileAndKey) {
     WorkingFolder folder(copy);
@@ -243,28 +195,7 @@ TEST_F(DataCheckContentTest, ReportsContentFaultsWithTheirFileAndKey) {
          },
          {{"data/", "", "MB budget; the largest files: data/huge.bin (41984 KB)"}}},
     };
-    std::vector<datacheck::Fault> expected;
-    for (const BrokenData& broken : cases) {
-        broken.breakIt();
-        expected.insert(expected.end(), broken.expected.begin(), broken.expected.end());
-    }
-
-    const std::vector<datacheck::Fault> faults = datacheck::Run();
-    std::string report;
-    for (const datacheck::Fault& fault : faults)
-        report += Describe(fault) + "\n";
-    for (const datacheck::Fault& want : expected) {
-        bool found = false;
-        for (const datacheck::Fault& fault : faults)
-            found = found || Matches(fault, want);
-        EXPECT_TRUE(found) << "not reported: " << Describe(want) << "\nreport:\n" << report;
-    }
-    for (const datacheck::Fault& fault : faults) {
-        bool wanted = false;
-        for (const datacheck::Fault& want : expected)
-            wanted = wanted || Matches(fault, want);
-        EXPECT_TRUE(wanted) << "unexpected: " << Describe(fault);
-    }
+    ExpectExactlyTheseFaults(cases);
 }
 
 TEST_F(DataCheckContentTest, ReleasingWritesTheStatefulIdsThatTheCheckThenHolds) {

@@ -25,6 +25,9 @@ FILE_RATE = 44100
 BARS = 32
 BEATS_PER_BAR = 4
 PEAK = 0.7  # about -3 dB: headroom for the encoder's ripples
+# Four sections of eight bars: A, A again with a new ending, B, and C, which opens like A and
+# comes home to the key's root.
+FORM = "AABC"
 
 NOTE_NAMES = {"C": 0, "C#": 1, "Db": 1, "D": 2, "D#": 3, "Eb": 3, "E": 4, "F": 5, "F#": 6, "Gb": 6,
               "G": 7, "G#": 8, "Ab": 8, "A": 9, "A#": 10, "Bb": 10, "B": 11}
@@ -146,7 +149,7 @@ class Noise:
 class Track:
     """One mood: key, progression per section, the voices' patterns and their levels."""
 
-    def __init__(self, name, bpm, seed, scale, tonic, sections, form, style):
+    def __init__(self, name, bpm, seed, scale, tonic, sections, style):
         self.name = name
         self.bpm = bpm
         self.rng = random.Random(seed)
@@ -154,7 +157,7 @@ class Track:
         self.scale = SCALES[scale]
         self.tonic = tonic  # MIDI number of the key's root in the melody's octave
         # 32 chord names, one per bar: the form strings the sections together.
-        self.chords = [c for part in form for c in sections[part]]
+        self.chords = [c for part in FORM for c in sections[part]]
         assert len(self.chords) == BARS and self.chords[0] == self.chords[-1]
         self.style = style
         self.mix = Mix(bpm)
@@ -221,9 +224,9 @@ class Track:
                               duty=0.25, smooth=0.2, attack=60, decay=0.9996, sustain=0.35, release=500)
 
     def melody(self):
-        """A seeded tune in the form A A' B A'': chord tones on the strong beats, steps of the
-        scale between them. A' repeats A with a new ending, A'' opens like A and comes home to
-        the key's root, which the first bar starts from again."""
+        """A seeded tune over the form: chord tones on the strong beats, steps of the scale between
+        them. The second A repeats the first with a new ending, C opens like A and its last note
+        is the key's root, which the first bar starts from again."""
         style = self.style
         played = {}
         position = self.tonic
@@ -297,7 +300,6 @@ TRACKS = [
          sections={"A": ["Am", "F", "C", "G", "Am", "F", "Em", "E"],
                    "B": ["F", "G", "Em", "Am", "Dm", "Em", "F", "E"],
                    "C": ["Am", "F", "C", "G", "Am", "F", "E", "Am"]},
-         form="AABC",
          style=dict(lead="triangle", lead_level=0.34,
                     bass=[(0, 2, 1), (2, 2, 5)], bass_level=0.30,
                     comp=EIGHTHS, comp_kind="arpeggio", comp_level=0.10,
@@ -311,7 +313,6 @@ TRACKS = [
          sections={"A": ["Dm", "Dm", "Bb", "A", "Dm", "Gm", "A", "A7"],
                    "B": ["Bb", "C", "A", "Dm", "Gm", "Bb", "A", "A7"],
                    "C": ["Dm", "Dm", "Bb", "A", "Dm", "Gm", "A7", "Dm"]},
-         form="AABC",
          style=dict(lead="square", lead_level=0.16, lead_duty=0.5,
                     bass=[(i * 0.5, 0.5, 8 if i % 4 == 3 else 1) for i in range(8)], bass_level=0.30,
                     comp=[(0, 0.75), (1.5, 0.5), (2.5, 0.75), (3.5, 0.5)], comp_kind="stab",
@@ -328,7 +329,6 @@ TRACKS = [
          sections={"A": ["Em", "C", "G", "D", "Em", "C", "D", "B7"],
                    "B": ["Am", "C", "G", "D", "Am", "C", "B7", "B7"],
                    "C": ["Em", "C", "G", "D", "Em", "C", "B7", "Em"]},
-         form="AABC",
          style=dict(lead="square", lead_level=0.15, lead_duty=0.25,
                     bass=[(i * 0.5, 0.5, 8 if i % 2 else 1) for i in range(8)], bass_level=0.30,
                     comp=[(0.5, 0.4), (1.5, 0.4), (2.5, 0.4), (3.5, 0.4)], comp_kind="stab",
@@ -345,7 +345,6 @@ TRACKS = [
          sections={"A": ["Cmaj7", "Am7", "Fmaj7", "G", "Cmaj7", "Am7", "Dm7", "G"],
                    "B": ["Fmaj7", "G", "Em7", "Am7", "Dm7", "Em7", "Fmaj7", "G"],
                    "C": ["Cmaj7", "Am7", "Fmaj7", "G", "Cmaj7", "Am7", "G", "Cmaj7"]},
-         form="AABC",
          style=dict(lead="triangle", lead_level=0.30,
                     bass=[(0, 4, 1)], bass_level=0.26,
                     comp=[(i * 0.5, 1.0) for i in range(8)], comp_kind="arpeggio", comp_level=0.09,
@@ -370,7 +369,7 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         for spec in TRACKS:
             track = Track(spec["name"], spec["bpm"], spec["seed"], spec["scale"], spec["tonic"],
-                          spec["sections"], spec["form"], spec["style"])
+                          spec["sections"], spec["style"])
             wav = os.path.join(work, track.name + ".wav")
             write_wav(wav, track.render())
             subprocess.run(["sox", "-R", wav, "-r", str(FILE_RATE), "-C", "3",

@@ -70,6 +70,13 @@ std::shared_ptr<Creator> Factory::FindCreator(const std::string& name) {
     return found == map.end() ? nullptr : found->second;
 }
 
+std::vector<std::string> Factory::CreatorNames() {
+    std::vector<std::string> names;
+    for (const auto& [name, creator] : creators())
+        names.push_back(name);
+    return names;
+}
+
 void Factory::LogCreateFailure(const std::string& name) {
     GetLogStream() << "ERROR Factory::CreateObject: Could not create an " << name << std::endl;
 }

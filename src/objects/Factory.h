@@ -56,6 +56,8 @@ public:
     static std::string RegisteredName(std::uint32_t typeId);
     // Exact, case-sensitive lookup; empty when the name is not registered. Logs nothing.
     static std::shared_ptr<Creator> FindCreator(const std::string& name);
+    // Every name a creator is installed under, in byte order.
+    static std::vector<std::string> CreatorNames();
     // Empty, with an error line, when no creator has the name; empty without one when the object
     // made is not a T.
     template <class T> static std::shared_ptr<T> CreateObject(const std::string& name);

@@ -1,26 +1,12 @@
 // The data check on a copy of the bundled data with known faults put in: each is reported with
 // its file and key, and nothing else is.
-#include "DataCheck.h"
+#include "DataCheckTestSupport.h"
 
-#include "foundation/Parser.h"
 #include "support/WorkingFolder.h"
-#include "support/headless/Headless.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-void Edit(const std::string& path, const std::function<void(Json::Value&)>& change) {
-    Json::Value value = Parser::ParseFile(path);
-    change(value);
-    std::ofstream(path) << Json::StyledWriter().write(value);
-}
 
 // Just the header of a PNG of that size: all the check reads of an image.
 void WritePngHeader(const std::string& path, unsigned width, unsigned height) {
@@ -32,43 +18,7 @@ void WritePngHeader(const std::string& path, unsigned width, unsigned height) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
-Json::Value Pair(const std::string& name, const std::string& path) {
-    Json::Value pair(Json::arrayValue);
-    pair.append(name);
-    pair.append(path);
-    return pair;
-}
-
-struct BrokenData {
-    const char* fault;
-    std::function<void()> breakIt;
-    // What the report must say: the file, the key (JSON path) and a part of the message.
-    std::vector<datacheck::Fault> expected;
-};
-
-std::string Describe(const datacheck::Fault& fault) {
-    return fault.file + ": " + fault.key + ": " + fault.what;
-}
-
-bool Matches(const datacheck::Fault& found, const datacheck::Fault& expected) {
-    return found.file == expected.file && found.key == expected.key &&
-           found.what.find(expected.what) != std::string::npos;
-}
-
-class DataCheckTest : public testing::Test {
-protected:
-    void SetUp() override {
-        copy = MakeTemporaryFolder("quellon-datacheck-");
-        ASSERT_FALSE(copy.empty());
-        fs::copy(fs::path(QUELLON_SOURCE_DIR) / "data", fs::path(copy) / "data", fs::copy_options::recursive);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(copy, ignored);
-    }
-
-    std::string copy;
-};
+using DataCheckTest = DataCopyTest;
 
 TEST_F(DataCheckTest, ReportsEveryFaultWithItsFileAndKey) {
     WorkingFolder folder(copy);
@@ -80,6 +30,7 @@ TEST_F(DataCheckTest, ReportsEveryFaultWithItsFileAndKey) {
         "Textures.Texture[" + std::to_string(table["Textures"]["Texture"].size()) + "][1]";
     const std::string sheet =
         "Animations.Animation[" + std::to_string(table["Animations"]["Animation"].size()) + "]";
+    const unsigned mainTextures = Parser::ParseFile("data/load/textures.json")["Textures"]["Texture"].size();
     const unsigned menuTextures =
         Parser::ParseFile("data/load/textures_menu.json")["Textures"]["Texture"].size();
     const unsigned bullseyes =
@@ -104,7 +55,8 @@ TEST_F(DataCheckTest, ReportsEveryFaultWithItsFileAndKey) {
                  table["Textures"]["Texture"].append(Pair("ghost", "data\\textures\\sandbox\\ghost.png"));
              });
          },
-         {{sandboxTable, ghost, "\"data\\textures\\sandbox\\ghost.png\", which does not exist"}}},
+         {{sandboxTable, ghost, "\"data\\textures\\sandbox\\ghost.png\", which does not exist"},
+          {sandboxTable, ghost.substr(0, ghost.size() - 3), "\"ghost\" is named by no data"}}},
         {"a reference to a missing id",
          [&] {
              Edit(sandbox, [](Json::Value& scene) {
@@ -223,7 +175,11 @@ TEST_F(DataCheckTest, ReportsEveryFaultWithItsFileAndKey) {
              });
          },
          {{"data/load/textures_menu.json", "Textures.Texture[" + std::to_string(menuTextures) + "]",
-           "\"shared\" is a texture of the main table too"}}},
+           "\"shared\" is a texture of the main table too"},
+          {"data/load/textures_menu.json", "Textures.Texture[" + std::to_string(menuTextures) + "]",
+           "\"shared\" is named by no data"},
+          {"data/load/textures.json", "Textures.Texture[" + std::to_string(mainTextures) + "]",
+           "\"shared\" is named by no data"}}},
         {"a quake without dust nodes whose last ship leaves after its phase",
          [&] {
              Edit(level1, [](Json::Value& scene) {
@@ -262,28 +218,7 @@ TEST_F(DataCheckTest, ReportsEveryFaultWithItsFileAndKey) {
           {"data/load/textures_story.json", "",
            "Unable to parse the file \"data\\load\\textures_story.ldata\""}}},
     };
-    std::vector<datacheck::Fault> expected;
-    for (const BrokenData& broken : cases) {
-        broken.breakIt();
-        expected.insert(expected.end(), broken.expected.begin(), broken.expected.end());
-    }
-
-    const std::vector<datacheck::Fault> faults = datacheck::Run();
-    std::string report;
-    for (const datacheck::Fault& fault : faults)
-        report += Describe(fault) + "\n";
-    for (const datacheck::Fault& want : expected) {
-        bool found = false;
-        for (const datacheck::Fault& fault : faults)
-            found = found || Matches(fault, want);
-        EXPECT_TRUE(found) << "not reported: " << Describe(want) << "\nreport:\n" << report;
-    }
-    for (const datacheck::Fault& fault : faults) {
-        bool wanted = false;
-        for (const datacheck::Fault& want : expected)
-            wanted = wanted || Matches(fault, want);
-        EXPECT_TRUE(wanted) << "unexpected: " << Describe(fault);
-    }
+    ExpectExactlyTheseFaults(cases);
 }
 
 } // namespace

@@ -10,7 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import ability_tree, ambient_life, arrow_menu, backgrounds, cinematics, crawlers, doors, effects, enemies, hero, hud, intro, level_objects, loading, menus, pickups, platforms, props, puzzle, sandbox, story, tiles, traffic  # noqa: E402
+from art import ability_tree, ambient_life, arrow_menu, backgrounds, cinematics, crawlers, doors, effects, enemies, forest, hero, hud, intro, level_objects, loading, menus, pickups, platforms, props, puzzle, sandbox, story, tiles, traffic  # noqa: E402
 from pixelart import Texture, write_texture_table  # noqa: E402
 
 
@@ -32,6 +32,7 @@ def main_table():
     return [
         Texture("cursor", "common", hud.cursor()),
         Texture("torch_flame", "props", props.torch_flame()),
+        Texture("waterfall", "props", forest.waterfall()),
         Texture("fx_dot", "fx", effects.dot()),
         Texture("fx_spark", "fx", effects.spark()),
         Texture("fx_mote", "fx", effects.mote()),
@@ -141,6 +142,7 @@ def level2_table():
     return [Texture(name, "level2", picture) for name, picture in backgrounds.layers("level2")] + [
         Texture("tileset", "tiles", tiles.tileset()),
         Texture("tile_fill", "tiles", tiles.fill()),
+        Texture("tunnel_rock", "level2", forest.tunnel_rock()),
     ]
 
 

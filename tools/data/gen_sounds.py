@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Writes the sound table data/load/sounds.json: every sound the game names, effects from
-data/sounds/sfx/ (tools/data/gen_sfx.sh), music from data/sounds/music/ (tools/data/gen_music.sh)."""
+data/sounds/sfx/ (tools/data/gen_sfx.sh), music from data/sounds/music/ (tools/data/gen_music.py)."""
 import pixelart
 
 EFFECTS = [

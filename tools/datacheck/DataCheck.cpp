@@ -138,6 +138,13 @@ std::vector<Fault> Run() {
     CheckNames(data);
     CheckTileMaps(data);
     CheckCinematics(data);
+    CheckLevels(data);
+    CheckReleased(data);
+    CheckInventory(data);
+    CheckFrameCounts(data);
+    CheckStandIns(data);
+    CheckSize(data);
+    CheckFixedNames(data);
 
     if (application) {
         application.reset();

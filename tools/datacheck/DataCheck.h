@@ -75,6 +75,20 @@ void CheckScenes(DataSet& data);
 void CheckNames(DataSet& data);
 void CheckTileMaps(DataSet& data);
 void CheckCinematics(DataSet& data);
+void CheckLevels(DataSet& data);
+void CheckReleased(DataSet& data);
+void CheckInventory(DataSet& data);
+void CheckFrameCounts(DataSet& data);
+void CheckStandIns(DataSet& data);
+void CheckSize(DataSet& data);
+void CheckFixedNames(DataSet& data);
+
+// Where each released level keeps the scene ids of its stateful objects (a tools folder: the
+// game never reads it).
+constexpr const char* kReleasedFolder = "tools\\data\\levels\\released\\";
+// Writes the list of every built level there, from its scene as it is now; returns the files
+// written. Needs the settings read (ReadSettings).
+std::vector<std::string> WriteReleased(DataSet& data);
 
 // Shared helpers.
 // Calls `visit` for the value and everything inside it, depth first, with its JSON path and the
@@ -96,5 +110,16 @@ void AddOnce(std::vector<std::string>& list, const std::string& item);
 std::vector<std::string> DistinctStateFiles(const DataSet& data, std::string StateFiles::*file);
 // The state of that name, or null.
 const StateFiles* FindState(const DataSet& data, const std::string& name);
+
+// A level whose scene is built (it holds the hero): "Level1" to "Level6".
+struct BuiltLevel {
+    std::string state;
+    int number;
+    std::string scene;
+    const Json::Value* objects;
+};
+std::vector<BuiltLevel> BuiltLevels(DataSet& data);
+// The object of the scene that a {"name", "id"} reference names, or null.
+const Json::Value* FindSceneObject(const Json::Value& objects, const Json::Value& reference);
 
 } // namespace datacheck

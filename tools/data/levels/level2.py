@@ -1,6 +1,7 @@
 """Level2 "Deep forest" on tools/data/maps/level2.txt: the entrance at the left edge, the first
-patroler's stretch, checkpoint 1, the thorn river, the ledge of the second patroler over the
-valley, the tunnel and the exit at the right edge.
+patroler's stretch, checkpoint 1, the thorn river and its two platforms, the ledge of the second
+patroler over the valley, the tree and its shelf, the tunnel under the hill with checkpoints 2
+and 3 and the second shield-bearer, and the exit at the right edge.
 
 Places are map cells (column, row from the bottom); the letters of the text map mark them. The
 floor's top is row 8 (y -576), the ledge's row 12 (y -320)."""
@@ -53,8 +54,18 @@ OBJECTS = [
     (14, "entrance_gate", "entrance_gate", None, standing(1, 8, 192)),
     (15, "LevelStarting", "LevelStarting", None,
      dict(standing(6, 8, 192), **{"class LevelStartComponent": {"collidable_object": {"name": "entrance_gate", "id": 14}}})),
-    # "A": checkpoint 1, past the first patroler.
+    # "A": checkpoint 1, past the first patroler; 2 and 3 in the tunnel under the hill.
     (16, "checkpoint", "checkpoint_1", None, standing(52, 8, 128)),
+    (21, "checkpoint", "checkpoint_2", None, standing(165, 8, 128)),
+    (22, "checkpoint", "checkpoint_3", None, standing(185, 8, 128)),
+    # On the shelf over the tree, reached by possession: a sticky arrow into the shelf's top.
+    (23, "Collectible", "Collectible", None, standing(152, 15, 64)),
+    # High over the first patroler; under the second platform's way, above the thorns; over the
+    # tree; at the tunnel's far end under its roof.
+    (24, "Bullseye", "Bullseye", (40, 13), {}),
+    (25, "Bullseye", "Bullseye", (82, 6), {}),
+    (26, "Bullseye", "Bullseye", (146, 18), {}),
+    (27, "Bullseye", "Bullseye", (197, 10), {}),
     # "R": patroler 1 walks between the inner nodes of its path over columns 20-32.
     (17, "path", "patroler_1_path", None, patrol_path((20, 24, 28, 32), 8)),
     (18, "enemy_patroler", "enemy_patroler", None, patroler(26, 8, {"name": "patroler_1_path", "id": 17})),
@@ -102,3 +113,121 @@ def cinematic_objects():
 
 
 OBJECTS += cinematic_objects()
+
+
+def river():
+    """The thorn river (columns 58-89, its thorns two cells below the banks) crossed on two
+    platforms whose tops are level with the banks. Both take the same time over their ways, the
+    first from the left bank, the second from the right one, so they meet in the middle (column
+    74) and each comes back to its bank at once: ride the first out, step across, ride the second
+    in. Ids 30-35."""
+    def face(column):
+        return column * 64 - COLUMNS * 32
+
+    top = 8 * 64 - ROWS * 32
+    y = top - 16
+    big, small = 128, 100  # half widths of the colliders (the small one is 0.78 of 256)
+
+    def path(xs):
+        return {"class TransformComponent": {"Transform": {"translation": [0, 0]}},
+                "class PathComponent": {"nodes": [
+                    {"archetype": "path_node",
+                     "properties": {"class TransformComponent": {"Transform": {"translation": [whole(x), y]}}}}
+                    for x in xs]}}
+
+    def platform(path_id, path_name, x, **more):
+        properties = {"path_object": {"name": path_name, "id": path_id}, "Travel time": 5.0,
+                      "Loop": True, "Active": True}
+        properties.update(more)
+        return {"class TransformComponent": {"Transform": {"translation": [whole(x), y]}},
+                "class MovingPlatformComponent": properties}
+
+    first = [face(58) + big + 4, face(74) - big - 4]
+    second = [face(90) - small - 4, face(74) + small + 4]
+    return [
+        (30, "mana_dropper", "mana_dropper", None, standing(55, 8, 128)),
+        (31, "path", "river_path_1", None, path(first)),
+        (32, "moving_platform", "moving_platform", None, platform(31, "river_path_1", first[0], Hacky_platform=True)),
+        (33, "path", "river_path_2", None, path(second)),
+        (34, "moving_platform", "moving_platform", None, platform(33, "river_path_2", second[0], Platform_type=0)),
+    ]
+
+
+OBJECTS += river()
+
+
+def tree_and_tunnel():
+    """The ability tree at column 150, asleep until the valley's shield-bearer is dead, then
+    showing the explosive arrow; the glass barrier before the tunnel's mouth, whose breaking takes
+    the rock behind it; the second shield-bearer walking the tunnel between the checkpoints.
+    Ids 40-46."""
+    unlocker = standing(152, 8, 60)
+    unlocker["class ItemUnlockerComponent"] = {"item_to_unlock": "explosive_arrow",
+                                               "explanation_object": {"name": "control_explain", "id": 42}}
+    unlocker["class GlowRenderableComponent"] = {"texture_name": "item_unlocker_explosive",
+                                                 "glow_texture": "item_unlocker_explosive_glow"}
+    explain = standing(152, 8, 560)
+    explain["class ControlExplainComponent"] = {"what_to_explain": "explain_explosive"}
+    tree = standing(149, 8, 192)
+    tree["class AbilityTreeComponent"] = {"Trigger shield": {"name": "enemy_shield", "id": 4602},
+                                          "Object to show": {"name": "item_unlocker_hidden", "id": 41}}
+    glass = standing(159, 8, 256)
+    glass["class ExplosionDestructibleComponent"] = {"to_destroy_obj_0": {"name": "tunnel_rock", "id": 44}}
+    rock = standing(160, 8, 192)
+    rock["class TransformComponent"]["Transform"]["scale"] = [64, 192]
+    rock["class RenderableComponent"] = {"texture_name": "tunnel_rock"}
+    shield = standing(180, 8, 128)
+    shield["class ShieldBehaviorComponent"] = {"path_object": {"name": "tunnel_shield_path", "id": 45}}
+    floor = 8 * 64 - ROWS * 32
+    return [
+        (41, "item_unlocker_hidden", "item_unlocker_hidden", None, unlocker),
+        (42, "control_explain", "control_explain", None, explain),
+        (40, "ability_tree", "ability_tree", None, tree),
+        (44, "Block", "tunnel_rock", None, rock),
+        (43, "glass_barrier", "glass_barrier", None, glass),
+        (45, "path", "tunnel_shield_path", None, {
+            "class TransformComponent": {"Transform": {"translation": [0, 0]}},
+            "class PathComponent": {"nodes": [
+                {"archetype": "path_node",
+                 "properties": {"class TransformComponent": {"Transform": {"translation": [x_of(c), floor + 64]}}}}
+                for c in (172, 181)]}}),
+        (46, "enemy_shield", "enemy_shield", None, shield),
+    ]
+
+
+OBJECTS += tree_and_tunnel()
+
+
+def dressing():
+    """The forest's life, as in Level1: clouds on the far sky, drifting leaves, grass that puffs
+    as the hero passes, two swarms and two firefly clouds; and a waterfall from the ledge's face
+    into the valley. Ids 300 and up."""
+    objects = []
+    # On the far layer's camera, a quarter of the main camera's travel: spread over all of it.
+    for i, (x, y, speed) in enumerate([(-1700, 190, 16), (-600, 240, 24), (500, 160, 18), (1600, 220, 28)]):
+        objects.append((300 + i, "cloud", f"cloud_{i + 1}", None,
+                        {"class TransformComponent": {"Transform": {"translation": [x, y]}},
+                         "class MovingCloudComponent": {"speed": speed}}))
+    # Over the river, the valley and the tree.
+    for i, cell in enumerate([(66, 11), (128, 12), (146, 12)]):
+        objects.append((310 + i, "floating_rock", f"drifting_leaf_{i + 1}", cell,
+                        {"class RenderableComponent": {"texture_name": "fx_leaf"},
+                         "class TransformComponent": {"Transform": {"scale": [40, 40]}}}))
+    # On the floor's top (row 8), the ledge (row 12) and the valley (row 6).
+    tufts = [(9, 8), (14, 8), (36, 8), (45, 8), (92, 8), (102, 12), (120, 6), (136, 6), (146, 8), (208, 8)]
+    for i, cell in enumerate(tufts):
+        objects.append((330 + i, "grass_tuft", f"grass_tuft_{i + 1}", cell, {}))
+    for i, cell in enumerate([(12, 10), (155, 10)]):
+        objects.append((350 + i, "bug_swarm", f"bug_swarm_{i + 1}", cell, {}))
+    objects.append((360, "particle_prop", "fireflies_river", (74, 10), {"class ParticleEditableComponent": {
+        "emit_rate_per_second_min": 3, "emit_rate_per_second_max": 5}}))
+    objects.append((361, "particle_prop", "fireflies_valley", (132, 9), {"class ParticleEditableComponent": {
+        "emit_rate_per_second_min": 2, "emit_rate_per_second_max": 4,
+        "color_mid_max": {"r": 170, "g": 255, "b": 230, "a": 230}}}))
+    face = 113 * 64 - COLUMNS * 32
+    objects.append((370, "waterfall", "waterfall", None,
+                    {"class TransformComponent": {"Transform": {"translation": [face + 64, 6 * 64 - ROWS * 32 + 128]}}}))
+    return objects
+
+
+OBJECTS += dressing()

@@ -33,8 +33,8 @@ bool Playing(const std::shared_ptr<SoundComponent>& sounds, const char* name) {
 }
 
 // Where a bar is going: the end of its slide, or where it stands.
-float BarTarget(const std::string& object, const char* child) {
-    const auto hierarchy = ComponentOf<ObjectHierarchyComponent>(object);
+float BarTarget(const std::shared_ptr<Entity>& object, const char* child) {
+    const auto hierarchy = object ? object->GetComponent<ObjectHierarchyComponent>() : nullptr;
     const auto bar = hierarchy ? hierarchy->GetChildComponent<LifeBarRenderableComponent>(child) : nullptr;
     if (!bar)
         return -1.0f;
@@ -77,10 +77,14 @@ void PrisonDriver::Record(int frame) {
     PrisonFrame record;
     record.run = run;
     record.frame = frame;
-    if (const auto scene = Scene()) {
-        const auto state = scene->getCurrentState();
-        record.scene = state ? state->getName() : "";
+    // The pieces as the scene names them, in the fixture or a shipped level.
+    const auto scene = Scene();
+    if (!scene) {
+        records.push_back(record);
+        return;
     }
+    const auto state = scene->getCurrentState();
+    record.scene = state ? state->getName() : "";
     if (const auto control = Control()) {
         const auto state = control->getCurrentState();
         record.player = state ? state->getName() : "";
@@ -90,8 +94,8 @@ void PrisonDriver::Record(int frame) {
         record.camera = camera->getTransform().translation;
         record.following = camera->following;
     }
-    record.prisonBar = BarTarget("torture_machine", "energy_bar");
-    record.machineBar = BarTarget("final_machine_prop", "final_machine_energy");
+    record.prisonBar = BarTarget(scene->prison.get().getEntity(), "energy_bar");
+    record.machineBar = BarTarget(scene->finalMachine.get().getEntity(), "final_machine_energy");
     for (const auto& burst : Factory::FindObjects("torture_machine_particles")) {
         const bool seen = std::any_of(arcs.begin(), arcs.end(),
                                       [&](const std::weak_ptr<Entity>& old) { return old.lock() == burst; });
@@ -101,7 +105,7 @@ void PrisonDriver::Record(int frame) {
         }
     }
     for (unsigned i = 0; i < Level3Cinematic::kPipes; ++i) {
-        const auto object = Factory::FindObject("fluid_pipe_" + std::to_string(i + 1));
+        const auto object = scene->pipes[i].get().getEntity();
         if (!object)
             continue;
         PipeLook& look = record.pipes[i];
@@ -114,7 +118,7 @@ void PrisonDriver::Record(int frame) {
         look.flowSound = Playing(object->GetComponent<SoundComponent>(), "pipe_flow");
     }
     for (unsigned i = 0; i < Level3Cinematic::kDoors; ++i) {
-        const auto object = Factory::FindObject("door_" + std::to_string(i + 1));
+        const auto object = scene->doors[i].get().getEntity();
         const auto door = object ? object->GetComponent<DoorComponent>() : nullptr;
         if (!door)
             continue;

@@ -66,8 +66,9 @@ void CheckPrison(DataSet& data, const std::string& file, const Json::Value& obje
     }
     CheckKind(data, file, objects, labels, key, "Prison", {"torture_machine"});
     CheckKind(data, file, objects, labels, key, "Final machine", {"final_machine_prop", "final_machine"});
-    for (const char* label : {"First energy pipe", "Second energy pipe", "Third energy pipe", "Fourth energy pipe",
-                              "Fifth energy pipe", "Sixth energy pipe", "Seventh energy pipe"})
+    for (const char* label :
+         {"First energy pipe", "Second energy pipe", "Third energy pipe", "Fourth energy pipe",
+          "Fifth energy pipe", "Sixth energy pipe", "Seventh energy pipe"})
         CheckKind(data, file, objects, labels, key, label, {"fluid_pipe"});
     for (const char* label : {"Door 1", "Door 2", "Door 3", "Door 4"})
         CheckKind(data, file, objects, labels, key, label, {"door", "trampilla"});

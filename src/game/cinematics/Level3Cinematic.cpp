@@ -95,7 +95,8 @@ void Level3Cinematic::Initialize() {
              nullptr);
     AddState(this, "Camera move 1", &Level3Cinematic::CameraMove1Enter, &Level3Cinematic::CameraMove1Update,
              nullptr);
-    AddState(this, "Energy suction", &Level3Cinematic::SuctionEnter, &Level3Cinematic::SuctionUpdate, nullptr);
+    AddState(this, "Energy suction", &Level3Cinematic::SuctionEnter, &Level3Cinematic::SuctionUpdate,
+             nullptr);
     AddState(this, "Descend", &Level3Cinematic::DescendEnter, &Level3Cinematic::DescendUpdate, nullptr);
     AddState(this, "Charge", &Level3Cinematic::ChargeEnter, &Level3Cinematic::ChargeUpdate, nullptr);
     AddState(this, "Doors open", &Level3Cinematic::DoorsEnter, &Level3Cinematic::DoorsUpdate, nullptr);

@@ -145,7 +145,8 @@ TEST(Level2CinematicEdgesTest, AMissingCameraPathOrArcherNodeWarnsOnceAndTheHero
             Factory::FindObject(object)->Destroy();
         });
         driver.step = [&](int, int) {
-            if (MurderDriver::Scene()->IsCurrentState("Finished") && driver.records.back().scene == "Finished")
+            if (MurderDriver::Scene()->IsCurrentState("Finished") &&
+                driver.records.back().scene == "Finished")
                 PlayerDriver::Quit();
         };
         driver.Run("Level2");

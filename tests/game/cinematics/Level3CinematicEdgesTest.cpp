@@ -69,8 +69,8 @@ TEST(Level3CinematicEdgesTest, TheVelocityFactorScalesLegsOnceAndPipesTwiceButTh
         };
         driver.Run("Level3");
         EXPECT_EQ(legs, std::vector<float>(Level3Cinematic::kLegs, test.leg));
-        EXPECT_EQ(pipes, (std::vector<float>{test.pipe, test.pipe, test.pipe, test.pipe, test.fifth, test.pipe,
-                                             test.pipe}));
+        EXPECT_EQ(pipes, (std::vector<float>{test.pipe, test.pipe, test.pipe, test.pipe, test.fifth,
+                                             test.pipe, test.pipe}));
         EXPECT_FLOAT_EQ(flow, test.flow);
     }
 }
@@ -96,7 +96,8 @@ TEST(Level3CinematicEdgesTest, ADeathPastTheSceneSkipsItAtTheLoadAndLeavesThePri
                                           ->GetComponent<FluidPipeComponent>()
                                           ->isActive());
             for (unsigned i = 0; i < Level3Cinematic::kDoors; ++i) {
-                const auto door = Factory::FindObject("door_" + std::to_string(i + 1))->GetComponent<DoorComponent>();
+                const auto door =
+                    Factory::FindObject("door_" + std::to_string(i + 1))->GetComponent<DoorComponent>();
                 doorStates.push_back(door->getCurrentState()->getName());
             }
             PlayerDriver::Quit();

@@ -44,7 +44,8 @@ TEST(Level3CinematicTest, ThePrisonIsDrainedDownThePipesIntoTheMachineAndTheDoor
     int caughtAt = -1;
     driver.step = [&](int frame, int) {
         const auto scene = PrisonDriver::Scene();
-        if (caughtAt < 0 && scene && scene->IsCurrentState("Descend") && scene->getPipeIndex() == kCaughtPipe) {
+        if (caughtAt < 0 && scene && scene->IsCurrentState("Descend") &&
+            scene->getPipeIndex() == kCaughtPipe) {
             caughtAt = frame;
             Factory::FindObject("fluid_pipe_3")->GetComponent<FluidPipeComponent>()->StartFluidUp();
         }
@@ -81,7 +82,8 @@ TEST(Level3CinematicTest, ThePrisonIsDrainedDownThePipesIntoTheMachineAndTheDoor
     int shock = suction;
     for (const float at : {1.7f, 3.7f, 5.7f}) {
         shock = driver.FirstWhere([](const PrisonFrame& record) { return record.shock; }, shock + 1);
-        ExpectNear(shock, suction + Frames(at), "shock at " + std::to_string(at), static_cast<int>(at / 2.0f) + 1);
+        ExpectNear(shock, suction + Frames(at), "shock at " + std::to_string(at),
+                   static_cast<int>(at / 2.0f) + 1);
     }
     EXPECT_EQ(driver.FirstWhere([](const PrisonFrame& record) { return record.shock; }, shock + 1), -1);
     // The bar shows what is left: 1 - 0.6, 1 - 0.8, 1 - 1.
@@ -96,7 +98,7 @@ TEST(Level3CinematicTest, ThePrisonIsDrainedDownThePipesIntoTheMachineAndTheDoor
     // Six linear legs down the nodes, the prison's bar refilled 2 s into the descent.
     const int descend = driver.FirstIn("Descend");
     ExpectNear(descend, suction + Frames(6.0f), "descends", 3);
-    const Vector2 nodes[] = {{400.0f, 280.0f}, {400.0f, 180.0f}, {400.0f, 80.0f},
+    const Vector2 nodes[] = {{400.0f, 280.0f}, {400.0f, 180.0f},  {400.0f, 80.0f},
                              {400.0f, -20.0f}, {400.0f, -120.0f}, {400.0f, -280.0f}};
     int legStart = descend;
     Vector2 from = driver.Rec(descend).camera;
@@ -104,7 +106,8 @@ TEST(Level3CinematicTest, ThePrisonIsDrainedDownThePipesIntoTheMachineAndTheDoor
         SCOPED_TRACE("leg to " + std::to_string(node.y));
         const int end = driver.FirstWhere(
             [&](const PrisonFrame& record) {
-                return std::fabs(record.camera.x - node.x) < 0.5f && std::fabs(record.camera.y - node.y) < 0.5f;
+                return std::fabs(record.camera.x - node.x) < 0.5f &&
+                       std::fabs(record.camera.y - node.y) < 0.5f;
             },
             legStart);
         ExpectNear(end, legStart + Frames(kLeg), "arrives");
@@ -141,13 +144,13 @@ TEST(Level3CinematicTest, ThePrisonIsDrainedDownThePipesIntoTheMachineAndTheDoor
     const int charge = driver.FirstIn("Charge");
     ExpectNear(charge, descend + Frames(6.0f * kLeg), "charges", 6);
     EXPECT_NEAR(driver.Rec(charge).camera.y, -280.0f, 1.0f);
-    const int seventh =
-        driver.FirstWhere([](const PrisonFrame& record) { return record.pipes[6].animation == "Fluid_Down"; },
-                          charge);
+    const int seventh = driver.FirstWhere(
+        [](const PrisonFrame& record) { return record.pipes[6].animation == "Fluid_Down"; }, charge);
     ExpectNear(seventh, charge + Frames(kPipeWait), "seventh fills");
-    ExpectNear(driver.FirstWhere([](const PrisonFrame& record) { return record.pipes[6].animation == "Fluid_Up"; },
-                                 seventh),
-               seventh + Frames(kFlow), "seventh empties");
+    ExpectNear(
+        driver.FirstWhere([](const PrisonFrame& record) { return record.pipes[6].animation == "Fluid_Up"; },
+                          seventh),
+        seventh + Frames(kFlow), "seventh empties");
     ExpectNear(driver.FirstWhere([](const PrisonFrame& record) { return record.machineBar < 0.15f; }, charge),
                charge + Frames(2.0f), "charged");
 

@@ -32,7 +32,8 @@ struct Stop {
 
 Vector2 PlaceOf(const Property<Factory::CogPath>& reference) {
     const auto object = reference.get().getEntity();
-    return object ? object->GetComponent<TransformComponent>()->transform.value.translation : Vector2(1e6f, 1e6f);
+    return object ? object->GetComponent<TransformComponent>()->transform.value.translation
+                  : Vector2(1e6f, 1e6f);
 }
 
 TEST(ShippedLevelsTest, Level3CinematicPlaysOut) {
@@ -63,7 +64,8 @@ TEST(ShippedLevelsTest, Level3CinematicPlaysOut) {
         }
         if (seen.scene == "Charge" && last != seen.scene)
             stops.push_back({"last leg", seen.camera, {PlaceOf(scene->pipes[5]), PlaceOf(scene->pipes[6])}});
-        if (seen.scene == "Doors open" && (seen.doors[0].state == "TryClosing" || seen.doors[0].state == "Closing") &&
+        if (seen.scene == "Doors open" &&
+            (seen.doors[0].state == "TryClosing" || seen.doors[0].state == "Closing") &&
             (stops.empty() || stops.back().what != "doors")) {
             std::vector<Vector2> doors;
             for (const auto& door : scene->doors)
@@ -71,8 +73,10 @@ TEST(ShippedLevelsTest, Level3CinematicPlaysOut) {
             stops.push_back({"doors", seen.camera, doors});
         }
         if (seen.scene == "Finished" && last != seen.scene) {
-            stops.push_back({"back", seen.camera,
-                             {PlayerDriver::Player()->GetComponent<TransformComponent>()->transform.value.translation}});
+            stops.push_back(
+                {"back",
+                 seen.camera,
+                 {PlayerDriver::Player()->GetComponent<TransformComponent>()->transform.value.translation}});
             PlayerDriver::Quit();
         }
         last = seen.scene;
@@ -81,8 +85,8 @@ TEST(ShippedLevelsTest, Level3CinematicPlaysOut) {
 
     const int start = driver.FirstIn("Boundings in");
     ASSERT_GT(start, 10) << driver.log.substr(0, 4000);
-    for (const char* state : {"Camera move 1", "Energy suction", "Descend", "Charge", "Doors open", "Camera move 2",
-                              "Boundings out", "Finished"})
+    for (const char* state : {"Camera move 1", "Energy suction", "Descend", "Charge", "Doors open",
+                              "Camera move 2", "Boundings out", "Finished"})
         EXPECT_GT(driver.FirstIn(state, start), start) << state;
     ASSERT_EQ(stops.size(), 9u);
     for (const Stop& stop : stops) {

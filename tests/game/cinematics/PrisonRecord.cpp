@@ -1,5 +1,6 @@
 #include "PrisonRecord.h"
 #include "RecordSearch.h"
+#include "SceneScript.h"
 
 #include "engine/Engine.h"
 #include "game/ambient/FluidPipeComponent.h"
@@ -48,22 +49,11 @@ PrisonDriver::PrisonDriver(int quitAt, std::function<void()> prepare) {
     settings = "tests\\game\\fixtures\\cinematic3\\Application.json";
     mostFrames = quitAt + 10;
     drawn = [this](int frame) { Record(frame); };
-    script = [this, quitAt, prepare](int frame) {
-        // The record of a restart's first frame comes after its script.
-        const int now = run + (!records.empty() && records.back().frame > frame);
-        if (now == 0 && frame == 2) {
-            PlayerDriver::Place({-1200.0f, kStandY});
-            if (prepare)
-                prepare();
-        }
-        if (now == 0 && frame == kTriggerFrame)
-            if (const auto rock = Factory::FindObject("breakable_rock"))
-                rock->Destroy();
-        if (step)
-            step(frame, now);
-        if (frame >= quitAt)
-            PlayerDriver::Quit();
+    const auto trigger = [] {
+        if (const auto rock = Factory::FindObject("breakable_rock"))
+            rock->Destroy();
     };
+    script = SceneScript(records, run, {-1200.0f, kStandY}, kTriggerFrame, trigger, quitAt, prepare, step);
 }
 
 std::shared_ptr<Level3Cinematic> PrisonDriver::Scene() {
@@ -155,7 +145,8 @@ const PrisonFrame& PrisonDriver::Rec(int frame, int wanted) const {
 }
 
 int PrisonDriver::FirstIn(const std::string& state, int from, int wanted) const {
-    return FirstFrameWhere(records, from, wanted, [&](const PrisonFrame& record) { return record.scene == state; });
+    return FirstFrameWhere(records, from, wanted,
+                           [&](const PrisonFrame& record) { return record.scene == state; });
 }
 
 int PrisonDriver::FirstWhere(const std::function<bool(const PrisonFrame&)>& test, int from) const {

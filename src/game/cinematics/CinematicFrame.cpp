@@ -35,8 +35,7 @@ template <class T> std::shared_ptr<T> ComponentOf(const char* objectName) {
 }
 
 // An interpolator restarted on its first key frame, writing `target`.
-template <class T>
-void StartCurve(Interpolator<T>& curve, const T& from, const T& to, float time, T* target) {
+template <class T> void StartCurve(Interpolator<T>& curve, const T& from, const T& to, float time, T* target) {
     curve.SetFirstFrame(from, to, time, true);
     curve.setInterpFunction(kSmoothstep);
     curve.setTarget(target);

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kFramesPerSecond = 60;
+constexpr int kFramesPerSecond = 64;
 // A step comes in the first frame at or after its time; float time adds up to a frame more.
 constexpr int kSlack = 2;
 constexpr float kFlight = 2.0f;
@@ -40,7 +40,7 @@ void ExpectNear(int actual, int expected, const std::string& what, int steps = 1
 
 TEST(Level3CinematicTest, ThePrisonIsDrainedDownThePipesIntoTheMachineAndTheDoorsClose) {
     Utils::RemoveFile(CheckpointPath());
-    PrisonDriver driver(1750);
+    PrisonDriver driver(1900);
     int caughtAt = -1;
     driver.step = [&](int frame, int) {
         const auto scene = PrisonDriver::Scene();

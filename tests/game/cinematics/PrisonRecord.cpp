@@ -48,6 +48,7 @@ float BarTarget(const std::shared_ptr<Entity>& object, const char* child) {
 PrisonDriver::PrisonDriver(int quitAt, std::function<void()> prepare) {
     settings = "tests\\game\\fixtures\\cinematic3\\Application.json";
     mostFrames = quitAt + 10;
+    framesPerSecond = 64;
     drawn = [this](int frame) { Record(frame); };
     const auto trigger = [] {
         if (const auto rock = Factory::FindObject("breakable_rock"))

@@ -2,7 +2,7 @@
 // The real game on the prison fixture (tests/game/fixtures/cinematic3: the cinematic floor, the
 // rock on the left, the prison, a column of seven pipes beside a six-node descent, the machine
 // prop and four doors on the right) and a record, every drawn frame, of what the third level's
-// scene drives.
+// scene drives. Its clock moves 1/64 s a frame.
 #include "foundation/Vector2.h"
 #include "game/cinematics/Level3Cinematic.h"
 

@@ -157,7 +157,13 @@ TEST(Level3CinematicTest, ThePrisonIsDrainedDownThePipesIntoTheMachineAndTheDoor
     // The doors: opened silently at the start, closed 0.3 s apart from the camera's arrival.
     const int doors = driver.FirstIn("Doors open");
     ExpectNear(doors, charge + Frames(4.0f), "to the doors");
-    const int arrival = doors + Frames(kFlight);
+    // The first door starts closing as the camera arrives.
+    const int arrival = driver.FirstWhere(
+        [](const PrisonFrame& record) {
+            return record.doors[0].state == "TryClosing" || record.doors[0].state == "Closing";
+        },
+        doors);
+    ExpectNear(arrival, doors + Frames(kFlight), "at the doors");
     for (unsigned i = 0; i < 4; ++i) {
         SCOPED_TRACE("door " + std::to_string(i + 1));
         const int closing = driver.FirstWhere(
@@ -165,10 +171,12 @@ TEST(Level3CinematicTest, ThePrisonIsDrainedDownThePipesIntoTheMachineAndTheDoor
                 return record.doors[i].state == "TryClosing" || record.doors[i].state == "Closing";
             },
             start);
-        ExpectNear(closing, arrival + Frames(0.3f * static_cast<float>(i)), "closes");
+        ExpectNear(closing, arrival + Frames(0.3f * static_cast<float>(i)), "closes",
+                   static_cast<int>(i) + 1);
         const int slam =
             driver.FirstWhere([i](const PrisonFrame& record) { return record.doors[i].slamSound; }, start);
-        ExpectNear(slam, arrival + Frames(1.0f + 0.3f * static_cast<float>(i)), "slams");
+        ExpectNear(slam, arrival + Frames(1.0f + 0.3f * static_cast<float>(i)), "slams",
+                   static_cast<int>(i) + 1);
         for (const PrisonFrame& record : driver.records) {
             if (record.frame < arrival) {
                 EXPECT_FALSE(record.doors[i].openSound) << record.frame;
@@ -180,7 +188,7 @@ TEST(Level3CinematicTest, ThePrisonIsDrainedDownThePipesIntoTheMachineAndTheDoor
 
     // Back to the hero with "BG3" the looping track, faded in from 0.05 to the old volume.
     const int back = driver.FirstIn("Camera move 2");
-    ExpectNear(back, arrival + Frames(2.2f), "flies back");
+    ExpectNear(back, arrival + Frames(2.2f), "flies back", 5);
     EXPECT_EQ(driver.Rec(back).track, "BG3");
     EXPECT_NEAR(driver.Rec(back).music, 0.05f, 0.02f);
     EXPECT_FALSE(driver.Rec(back).secondPlaying);

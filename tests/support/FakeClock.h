@@ -53,8 +53,11 @@ public:
     // loading screen's fade); such frames then last a little over 1/60 s.
     static inline std::uint64_t ticksPerReading = 0;
     static void AdvanceSeconds(double seconds) {
-        now += static_cast<std::uint64_t>(seconds * kTicksPerSecond);
+        now += static_cast<std::uint64_t>(seconds * static_cast<double>(ticksPerSecond));
     }
+    // The counter's frequency as the game was told it: kTicksPerSecond, or a multiple of
+    // kTicksPerFrame for another frame rate.
+    static inline std::uint64_t ticksPerSecond = kTicksPerSecond;
 
 private:
     static inline std::uint64_t now = 1000 * kTicksPerSecond;

@@ -1,5 +1,6 @@
 #include "MurderRecord.h"
 #include "RecordSearch.h"
+#include "SceneScript.h"
 
 #include "engine/Engine.h"
 #include "game/ambient/DandelionSystemComponent.h"
@@ -32,22 +33,11 @@ MurderDriver::MurderDriver(int quitAt, std::function<void()> prepare) {
     settings = "tests\\game\\fixtures\\cinematic2\\Application.json";
     mostFrames = quitAt + 10;
     drawn = [this](int frame) { Record(frame); };
-    script = [this, quitAt, prepare](int frame) {
-        // The record of a restart's first frame comes after its script.
-        const int now = run + (!records.empty() && records.back().frame > frame);
-        if (now == 0 && frame == 2) {
-            PlayerDriver::Place({-1200.0f, kStandY});
-            if (prepare)
-                prepare();
-        }
-        if (now == 0 && frame == kKillFrame)
-            if (const auto patroler = ComponentOf<PatrolerBehaviorComponent>("enemy_patroler"))
-                patroler->ChangeState("Dead");
-        if (step)
-            step(frame, now);
-        if (frame >= quitAt)
-            PlayerDriver::Quit();
+    const auto trigger = [] {
+        if (const auto patroler = ComponentOf<PatrolerBehaviorComponent>("enemy_patroler"))
+            patroler->ChangeState("Dead");
     };
+    script = SceneScript(records, run, {-1200.0f, kStandY}, kKillFrame, trigger, quitAt, prepare, step);
 }
 
 std::shared_ptr<Level2Cinematic> MurderDriver::Scene() {

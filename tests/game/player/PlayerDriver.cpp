@@ -44,6 +44,8 @@ void PlayerDriver::Run(const std::string& firstState) {
     // Only the fixture's states start without a loading screen, whose fade loop waits on the clock.
     const bool fixture = settings.rfind("tests\\game\\fixtures\\", 0) == 0;
     FrameClock::ticksPerReading = fixture ? 0 : 1;
+    FrameClock::ticksPerSecond = FrameClock::kTicksPerFrame * static_cast<std::uint64_t>(framesPerSecond);
+    platform::SetCounterForTesting(&FrameClock::Read, FrameClock::ticksPerSecond);
     Application application(settings);
     // The settings start in "Level1": another first state ends that one before its first frame.
     if (firstState != application.getCurrentStateName())
@@ -53,6 +55,8 @@ void PlayerDriver::Run(const std::string& firstState) {
     log += LogText();
     ClearLog();
     FrameClock::ticksPerReading = 0;
+    FrameClock::ticksPerSecond = FrameClock::kTicksPerSecond;
+    platform::SetCounterForTesting(&FrameClock::Read, FrameClock::kTicksPerSecond);
 }
 
 void PlayerDriver::OnFrame(const LogicUpdateEvent& event) {

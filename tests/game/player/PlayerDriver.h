@@ -1,6 +1,7 @@
 #pragma once
 // Runs the real game on the player fixture (tests/game/fixtures/player: a floor, a step, a ledge,
-// a wall, a platform, the level's gate and exit) with a clock that moves exactly 1/60 s a frame.
+// a wall, a platform, the level's gate and exit) with a clock that moves exactly 1/60 s a frame
+// (or 1/64 s: see framesPerSecond).
 // A script pushes keys and pad moves by frame; every frame, after the state machines, physics and
 // collision, the player's state, position, velocity and walk voice are recorded, and the log
 // is collected.
@@ -50,6 +51,8 @@ public:
     // states.
     std::string settings = "tests\\game\\fixtures\\player\\Application.json";
     int mostFrames = 600;
+    // The clock's frames per second: 64 makes every frame an exact binary fraction of a second.
+    int framesPerSecond = 60;
 
     // Called at the start of every frame of a level state, after input was polled, with the frame's
     // number within the state.
@@ -66,7 +69,7 @@ public:
     // Puts the hero at the point, at rest, in the state, in control.
     static void Place(const Vector2& position, const char* state = "Idle");
     static void Quit();
-    // Makes the current frame last that much longer than 1/60 s.
+    // Makes the current frame last that much longer than a frame.
     static void Delay(double seconds);
     // The drawn pixel (RGBA) at a point of the 1280 x 720 view, origin at the centre, in any
     // window size; read from "drawn".

@@ -57,7 +57,7 @@ OBJECTS = [
     # "A": checkpoint 1, past the first patroler; 2 and 3 in the tunnel under the hill.
     (16, "checkpoint", "checkpoint_1", None, standing(52, 8, 128)),
     (21, "checkpoint", "checkpoint_2", None, standing(165, 8, 128)),
-    (22, "checkpoint", "checkpoint_3", None, standing(185, 8, 128)),
+    (22, "checkpoint", "checkpoint_3", None, standing(185, 6, 128)),
     # On the shelf over the tree, reached by possession: a sticky arrow into the shelf's top.
     (23, "Collectible", "Collectible", None, standing(152, 15, 64)),
     # High over the first patroler; under the second platform's way, above the thorns; over the
@@ -158,10 +158,10 @@ OBJECTS += river()
 def tree_and_tunnel():
     """The ability tree at column 150, asleep until the valley's shield-bearer is dead, then
     showing the explosive arrow; the glass barrier before the tunnel's mouth, whose breaking takes
-    the rock behind it; the second shield-bearer walking the tunnel's far half, over checkpoint 3:
-    a shield struck charges up to 600 units back towards the shot and sees 350 units ahead, so a
-    hero at checkpoint 2 can shoot it in the back as it walks away and stay out of its reach.
-    Ids 40-46."""
+    the rock behind it; the second shield-bearer walking the sunken far half of the tunnel (floor
+    row 6 from column 176 to 196), over checkpoint 3: struck, a shield charges up to 600 units
+    back towards the shot, more while it sees the hero, and cannot climb, so the hero shoots it in
+    the back from the upper floor as it walks away, as in the valley. Ids 40-46."""
     unlocker = standing(152, 8, 60)
     unlocker["class ItemUnlockerComponent"] = {"item_to_unlock": "explosive_arrow",
                                                "explanation_object": {"name": "control_explain", "id": 42}}
@@ -177,9 +177,9 @@ def tree_and_tunnel():
     rock = standing(160, 8, 192)
     rock["class TransformComponent"]["Transform"]["scale"] = [64, 192]
     rock["class RenderableComponent"] = {"texture_name": "tunnel_rock"}
-    shield = standing(194, 8, 128)
+    shield = standing(194, 6, 128)
     shield["class ShieldBehaviorComponent"] = {"path_object": {"name": "tunnel_shield_path", "id": 45}}
-    floor = 8 * 64 - ROWS * 32
+    floor = 6 * 64 - ROWS * 32
     return [
         (41, "item_unlocker_hidden", "item_unlocker_hidden", None, unlocker),
         (42, "control_explain", "control_explain", None, explain),
@@ -191,7 +191,7 @@ def tree_and_tunnel():
             "class PathComponent": {"nodes": [
                 {"archetype": "path_node",
                  "properties": {"class TransformComponent": {"Transform": {"translation": [x_of(c), floor + 64]}}}}
-                for c in (182, 194)]}}),
+                for c in (178, 194)]}}),
         (46, "enemy_shield", "enemy_shield", None, shield),
     ]
 

@@ -58,7 +58,7 @@ def waterfall(frames=WATERFALL_FRAMES, time=0.12):
                 if abs(dx) > half:
                     continue
                 colour = "night" if abs(dx) > half - 2 else "dusk"
-                if dither(x, y + shift, 0.2):
+                if dither(x, y + shift, 0.08):
                     colour = "mana" if colour == "dusk" else "dusk"
                 pixels[x, y] = rgba(colour, 235)
         for sx, sy, length in streaks:

@@ -57,7 +57,7 @@ OBJECTS = [
     # "A": checkpoint 1, past the first patroler; 2 and 3 in the tunnel under the hill.
     (16, "checkpoint", "checkpoint_1", None, standing(52, 8, 128)),
     (21, "checkpoint", "checkpoint_2", None, standing(165, 8, 128)),
-    (22, "checkpoint", "checkpoint_3", None, standing(185, 8, 128)),
+    (22, "checkpoint", "checkpoint_3", None, standing(185, 6, 128)),
     # On the shelf over the tree, reached by possession: a sticky arrow into the shelf's top.
     (23, "Collectible", "Collectible", None, standing(152, 15, 64)),
     # High over the first patroler; under the second platform's way, above the thorns; over the
@@ -116,11 +116,10 @@ OBJECTS += cinematic_objects()
 
 
 def river():
-    """The thorn river (columns 58-89, its thorns two cells below the banks) crossed on two
-    platforms whose tops are level with the banks. Both take the same time over their ways, the
-    first from the left bank, the second from the right one, so they meet in the middle (column
-    74) and each comes back to its bank at once: ride the first out, step across, ride the second
-    in. Ids 30-35."""
+    """The thorn river (columns 58-89, its thorns two cells below the banks) with a rock island at
+    73-75, crossed on two platforms whose tops are level with the banks, each 4 units off the
+    ground it meets: the big "Hacky_platform" between the left bank and the island, the small one
+    between the island and the right bank. Ids 30-34."""
     def face(column):
         return column * 64 - COLUMNS * 32
 
@@ -136,14 +135,14 @@ def river():
                     for x in xs]}}
 
     def platform(path_id, path_name, x, **more):
-        properties = {"path_object": {"name": path_name, "id": path_id}, "Travel time": 5.0,
+        properties = {"path_object": {"name": path_name, "id": path_id}, "Travel time": 4.0,
                       "Loop": True, "Active": True}
         properties.update(more)
         return {"class TransformComponent": {"Transform": {"translation": [whole(x), y]}},
                 "class MovingPlatformComponent": properties}
 
-    first = [face(58) + big + 4, face(74) - big - 4]
-    second = [face(90) - small - 4, face(74) + small + 4]
+    first = [face(58) + big + 4, face(73) - big - 4]
+    second = [face(90) - small - 4, face(76) + small + 4]
     return [
         (30, "mana_dropper", "mana_dropper", None, standing(55, 8, 128)),
         (31, "path", "river_path_1", None, path(first)),
@@ -159,8 +158,10 @@ OBJECTS += river()
 def tree_and_tunnel():
     """The ability tree at column 150, asleep until the valley's shield-bearer is dead, then
     showing the explosive arrow; the glass barrier before the tunnel's mouth, whose breaking takes
-    the rock behind it; the second shield-bearer walking the tunnel between the checkpoints.
-    Ids 40-46."""
+    the rock behind it; the second shield-bearer walking the sunken far half of the tunnel (floor
+    row 6 from column 176 to 196), over checkpoint 3: struck, a shield charges up to 600 units
+    back towards the shot, more while it sees the hero, and cannot climb, so the hero shoots it in
+    the back from the upper floor as it walks away, as in the valley. Ids 40-46."""
     unlocker = standing(152, 8, 60)
     unlocker["class ItemUnlockerComponent"] = {"item_to_unlock": "explosive_arrow",
                                                "explanation_object": {"name": "control_explain", "id": 42}}
@@ -176,9 +177,9 @@ def tree_and_tunnel():
     rock = standing(160, 8, 192)
     rock["class TransformComponent"]["Transform"]["scale"] = [64, 192]
     rock["class RenderableComponent"] = {"texture_name": "tunnel_rock"}
-    shield = standing(180, 8, 128)
+    shield = standing(194, 6, 128)
     shield["class ShieldBehaviorComponent"] = {"path_object": {"name": "tunnel_shield_path", "id": 45}}
-    floor = 8 * 64 - ROWS * 32
+    floor = 6 * 64 - ROWS * 32
     return [
         (41, "item_unlocker_hidden", "item_unlocker_hidden", None, unlocker),
         (42, "control_explain", "control_explain", None, explain),
@@ -190,7 +191,7 @@ def tree_and_tunnel():
             "class PathComponent": {"nodes": [
                 {"archetype": "path_node",
                  "properties": {"class TransformComponent": {"Transform": {"translation": [x_of(c), floor + 64]}}}}
-                for c in (172, 181)]}}),
+                for c in (178, 194)]}}),
         (46, "enemy_shield", "enemy_shield", None, shield),
     ]
 

@@ -70,6 +70,7 @@
 #include "game/level/ControlTowerComponent.h"
 #include "game/cinematics/Level1Cinematic.h"
 #include "game/cinematics/Level2Cinematic.h"
+#include "game/cinematics/Level3Cinematic.h"
 #include "game/cinematics/SegementShowComponent.h"
 #include "game/level/ColorSwitchComponent.h"
 #include "game/level/ColorSwitchHintComponent.h"
@@ -205,4 +206,5 @@ void Factory::RegisterGameCreators() {
     RegisterCreator<ColorSwitchComponent>("ColorSwitchComponent");
     RegisterCreator<ColorSwitchManagerComponent>("ColorSwitchManagerComponent");
     RegisterCreator<PauseAnimGamePausedComp>("PauseAnimGamePausedComp");
+    RegisterCreator<Level3Cinematic>("Level3Cinematic");
 }

@@ -96,6 +96,21 @@ TEST_F(DataCheckTest, ReportsEveryFaultWithItsFileAndKey) {
     const std::string secondMurder = "objects[" +
                                      std::to_string(Parser::ParseFile(level2)["objects"].size()) +
                                      "].properties.class Level2Cinematic.Extra player node";
+    const std::string level3 = "data/scenes/level3.json";
+    const Json::Value level3Objects = Parser::ParseFile(level3)["objects"];
+    const std::string prison =
+        "objects[" + std::to_string(level3Objects.size()) + "].properties.class Level3Cinematic.";
+    // A prison scene whose every label names the scene's first object, of no kind it drives.
+    std::vector<datacheck::Fault> wrongKinds = {
+        {level3, prison + "Path to descend:", "names no path of six nodes"},
+        {level3, prison + "Path object camera", "names no path with a node"},
+        {level3, prison + "Doors location", "names no path with a node"},
+        {level3, prison + "Prison", "names no \"torture_machine\""},
+        {level3, prison + "Final machine", "names no \"final_machine_prop\""}};
+    for (const char* pipe : {"First", "Second", "Third", "Fourth", "Fifth", "Sixth", "Seventh"})
+        wrongKinds.push_back({level3, prison + pipe + " energy pipe", "names no \"fluid_pipe\""});
+    for (const char* door : {"Door 1", "Door 2", "Door 3", "Door 4"})
+        wrongKinds.push_back({level3, prison + door, "names no \"door\""});
 
     const std::vector<BrokenData> cases = {
         {"a missing texture file",
@@ -253,6 +268,26 @@ TEST_F(DataCheckTest, ReportsEveryFaultWithItsFileAndKey) {
          {{level2, "objects", "has 2 \"Level2Cinematic\" objects"},
           {level2, secondMurder + ".id", "9997 is no object of this scene"},
           {level2, secondMurder, "names no path with a node"}}},
+        {"a prison scene whose labels name objects of the wrong kind",
+         [&] {
+             Edit(level3, [](Json::Value& scene) {
+                 Json::Value labels(Json::objectValue);
+                 const Json::Value first = scene["objects"][0]["properties"]["CogPath"];
+                 for (const char* label :
+                      {"Path to descend:", "Path object camera", "Doors location", "Prison", "Final machine",
+                       "First energy pipe", "Second energy pipe", "Third energy pipe", "Fourth energy pipe",
+                       "Fifth energy pipe", "Sixth energy pipe", "Seventh energy pipe", "Door 1", "Door 2",
+                       "Door 3", "Door 4"})
+                     labels[label] = first;
+                 Json::Value object(Json::objectValue);
+                 object["archetype"] = "Level3Cinematic";
+                 object["properties"]["CogPath"]["name"] = "Level3Cinematic";
+                 object["properties"]["CogPath"]["id"] = 9995;
+                 object["properties"]["class Level3Cinematic"] = labels;
+                 scene["objects"].append(object);
+             });
+         },
+         wrongKinds},
         {"an archetype file the list does not name",
          [] { fs::copy_file("data/archetypes/MainCamera.json", "data/archetypes/Unlisted.json"); },
          {{"data/archetypes/Unlisted.json", "", "is not in the archetype list"}}},

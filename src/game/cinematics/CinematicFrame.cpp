@@ -138,13 +138,14 @@ bool CinematicFrame::CanStart() {
     return false;
 }
 
-void CinematicFrame::SceneStart() {
+void CinematicFrame::SceneStart(bool dandelions) {
     if (const auto checkpoint = GetOwnerComponent<CheckpointComponent>())
         CheckpointComponent::TakeCheckpoint(*checkpoint);
     else
         Warn("CheckpointComponent");
-    if (const auto seeds = ComponentOf<DandelionSystemComponent>("DandelionSystem"))
-        seeds->SetActive(false);
+    if (dandelions)
+        if (const auto seeds = ComponentOf<DandelionSystemComponent>("DandelionSystem"))
+            seeds->SetActive(false);
     if (const auto insects = ComponentOf<ScreenInsectsSystemComponent>("ScreenInsectSystem"))
         insects->spawning_enabled = false;
     if (const auto cursor = ComponentOf<MouseComponent>("Mouse"))

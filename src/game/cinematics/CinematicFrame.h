@@ -58,7 +58,8 @@ protected:
     void WaitingUpdate();
     // False, with the scene sent to "Finished", when the hero or the camera is missing.
     bool CanStart();
-    void SceneStart();
+    // The checkpoint, the cursor, the insects and, when `dandelions`, the seeds.
+    void SceneStart(bool dandelions = true);
     void BarsInUpdate(bool faceRight);
     void FirstFlightEnter(float startVolume);
     void WriteMusicVolume(const std::string& track);

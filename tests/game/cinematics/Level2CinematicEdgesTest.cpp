@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 std::shared_ptr<ShieldBehaviorComponent> Shield() {
@@ -129,6 +131,35 @@ TEST(Level2CinematicEdgesTest, ADeathPastTheSceneSkipsItAndTheShieldPatrolsFreel
         }
     EXPECT_TRUE(patrolled);
     EXPECT_FALSE(scripted);
+}
+
+TEST(Level2CinematicEdgesTest, AMissingCameraPathOrArcherNodeWarnsOnceAndTheHeroIsFreed) {
+    for (const auto& [object, warning] :
+         {std::pair{"murder_camera_path", "no camera path \"Path object camera\""},
+          std::pair{"archer_path", "no path \"Extra player node\""}}) {
+        SCOPED_TRACE(object);
+        Utils::RemoveFile(CheckpointPath());
+        MurderDriver driver(400, [object = object] {
+            Quick();
+            MurderDriver::Scene()->returnTime.value = 1.2f;
+            Factory::FindObject(object)->Destroy();
+        });
+        driver.step = [&](int, int) {
+            if (MurderDriver::Scene()->IsCurrentState("Finished") && driver.records.back().scene == "Finished")
+                PlayerDriver::Quit();
+        };
+        driver.Run("Level2");
+        ASSERT_NE(driver.FirstIn("Finished"), -1);
+        EXPECT_NE(driver.FirstIn("Murder!"), -1);
+        EXPECT_EQ(driver.records.back().player, "Idle");
+        EXPECT_FALSE(driver.records.back().cursorLocked);
+        EXPECT_TRUE(driver.records.back().ringActive);
+        const std::size_t first = driver.log.find("WARNING Level2Cinematic");
+        ASSERT_NE(first, std::string::npos);
+        EXPECT_NE(driver.log.find(warning, first), std::string::npos) << driver.log;
+        EXPECT_EQ(driver.log.find("WARNING Level2Cinematic", first + 1), std::string::npos) << driver.log;
+        EXPECT_EQ(driver.log.find("ERROR"), std::string::npos) << driver.log;
+    }
 }
 
 } // namespace

@@ -1,0 +1,85 @@
+#pragma once
+// The real game on the prison fixture (tests/game/fixtures/cinematic3: the cinematic floor, the
+// rock on the left, the prison, a column of seven pipes beside a six-node descent, the machine
+// prop and four doors on the right) and a record, every drawn frame, of what the third level's
+// scene drives.
+#include "foundation/Vector2.h"
+#include "game/cinematics/Level3Cinematic.h"
+
+#include "../player/PlayerDriver.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Entity;
+
+struct PipeLook {
+    // "Fluid_Down", "Fluid_Flow" or "Fluid_Up", and whether that animation has ended.
+    std::string animation;
+    bool ended = false;
+    bool active = true;
+    bool flowSound = false;
+};
+
+struct DoorLook {
+    std::string state;
+    bool closed = true;
+    bool closing = false;
+    float openness = 0.0f;
+    bool openSound = false;
+    bool slamSound = false;
+};
+
+struct PrisonFrame {
+    int run = 0;
+    int frame = 0;
+    std::string scene;
+    std::string player;
+    Vector2 camera;
+    bool following = true;
+    // The level the bars are sliding to.
+    float prisonBar = -1.0f;
+    float machineBar = -1.0f;
+    // A new burst of arcs over the prison in this frame.
+    bool shock = false;
+    std::array<PipeLook, Level3Cinematic::kPipes> pipes;
+    std::array<DoorLook, Level3Cinematic::kDoors> doors;
+    bool cursorLocked = false;
+    bool insectsSpawning = true;
+    std::string track;
+    float music = -1.0f;
+    bool secondPlaying = false;
+    bool thirdPlaying = false;
+    bool thirdLooping = false;
+};
+
+class PrisonDriver : public PlayerDriver {
+public:
+    static constexpr float kStandY = -326.4f;
+    // The frame the rock goes, in the first run.
+    static constexpr int kTriggerFrame = 62;
+
+    // In the first run `prepare` runs at frame 2, after the hero is placed, and the rock goes at
+    // the trigger frame; `step` runs every frame of every run.
+    explicit PrisonDriver(int quitAt, std::function<void()> prepare = nullptr);
+
+    static std::shared_ptr<Level3Cinematic> Scene();
+    const PrisonFrame& Rec(int frame, int run = 0) const;
+    int FirstIn(const std::string& state, int from = 0, int run = 0) const;
+    int FirstWhere(const std::function<bool(const PrisonFrame&)>& test, int from = 0) const;
+    // The WARNING lines of the scene in the log.
+    int Warnings() const;
+    int getRun() const { return run; }
+
+    std::vector<PrisonFrame> records;
+    std::function<void(int frame, int run)> step;
+
+private:
+    void Record(int frame);
+    int run = 0;
+    int lastFrame = -1;
+    std::vector<std::weak_ptr<Entity>> arcs;
+};

@@ -10,7 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import ability_tree, ambient_life, arrow_menu, backgrounds, cinematics, crawlers, doors, effects, enemies, forest, hero, hud, intro, level_objects, loading, menus, pickups, platforms, props, puzzle, sandbox, story, tiles, traffic  # noqa: E402
+from art import ability_tree, ambient_life, arrow_menu, backgrounds, cinematics, crawlers, doors, effects, enemies, forest, hero, hud, intro, level_objects, loading, menus, pickups, platforms, props, puzzle, sandbox, story, tiles, traffic, works  # noqa: E402
 from pixelart import Texture, write_texture_table  # noqa: E402
 
 
@@ -151,6 +151,8 @@ def level3_table():
     return [Texture(name, "level3", picture) for name, picture in backgrounds.layers("level3")] + [
         Texture("tileset", "level3", tiles.tileset("level3")),
         Texture("tile_fill", "level3", tiles.fill(theme="level3")),
+    ] + [
+        Texture("fan", "level3", works.fan()),
     ]
 
 

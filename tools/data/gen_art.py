@@ -11,6 +11,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from art import ability_tree, ambient_life, arrow_menu, backgrounds, cinematics, crawlers, doors, effects, enemies, hero, hud, intro, level_objects, loading, menus, pickups, platforms, props, puzzle, sandbox, story, tiles, traffic  # noqa: E402
+from art import city_checkpoint  # noqa: E402
 from pixelart import Texture, write_texture_table  # noqa: E402
 
 
@@ -112,7 +113,8 @@ def main_table():
               ] + [Texture(name, "level", drawn) for name, drawn in cinematics.textures()
                    ] + [Texture(name, "level", picture) for name, picture in pickups.textures()
                         ] + [Texture(name, "enemies", drawn) for name, drawn in crawlers.textures()
-                        ] + [Texture(name, "level", picture) for name, picture in puzzle.textures()]
+                        ] + [Texture(name, "level", picture) for name, picture in puzzle.textures()
+                        ] + [Texture(name, "level", picture) for name, picture in city_checkpoint.textures()]
 
 
 def sandbox_table():

@@ -1,7 +1,7 @@
 // Level4 played on the bundled game with keys: in through the gate, over the kerb at the forest's
-// end to the first city checkpoint, then on the platform across the pit and up the lift to the
-// sniper's wall. Under the sanitizers it runs to the first checkpoint; the Release build of
-// scripts/test-routes runs it further (see the route test there).
+// end to the first city checkpoint, then down onto the platform across the pit, a hop up onto its
+// far bank and the lift up the sniper's wall. Under the sanitizers it runs to the first
+// checkpoint; the Release build of scripts/test-routes runs it further (see the route test there).
 #include "foundation/Parser.h"
 #include "foundation/Utils.h"
 #include "game/level/CheckpointComponent.h"
@@ -31,6 +31,8 @@ float ColumnLeft(int column) {
 // The floor's top (row 4) and the sniper's wall's top (row 10).
 constexpr float kFloorTop = -896.0f;
 constexpr float kWallTop = -512.0f;
+// The hero's centre when he stands on the floor.
+constexpr float kOnFloor = kFloorTop + 57.6f;
 
 class Focused {
 public:
@@ -109,36 +111,52 @@ Route Level4Route() {
              }},
             {"onto the platform", 300,
              [](RouteRun& run) {
+                 // Off the bank's edge onto it, below.
                  if (run.HeroAt().x < PitPlatform().x)
                      run.Hold(kKeyD);
                  else
                      run.Let(kKeyD);
              },
-             [](RouteRun& run) {
-                 return run.HeroAt().x >= PitPlatform().x - 8.0f && run.Grounded() &&
-                        run.HeroAt().y > kFloorTop;
-             }},
+             [](RouteRun& run) { return run.Grounded() && run.HeroAt().y < kOnFloor - 24.0f; }},
             {"across the pit", 600, [](RouteRun& run) { run.Let(kKeyD); },
              [](RouteRun&) { return PitPlatform().x > ColumnLeft(50) + 16.0f; }},
-            {"to the lift", 600,
+            {"up onto the far bank", 300,
+             [](RouteRun& run) {
+                 // A short hop: the lift's way down must stay clear of him.
+                 if (run.HeroAt().x < ColumnLeft(52) + 8.0f)
+                     run.Hold(kKeyD);
+                 else
+                     run.Let(kKeyD);
+                 if (run.Grounded() && run.HeroAt().y < kOnFloor - 24.0f)
+                     run.Tap(kSpace);
+             },
+             [](RouteRun& run) {
+                 return run.Grounded() && run.HeroAt().x > ColumnLeft(52) && run.HeroAt().y > kOnFloor - 8.0f;
+             }},
+            {"to the lift's side", 300,
              [](RouteRun& run) {
                  if (run.HeroAt().x < ColumnLeft(53))
                      run.Hold(kKeyD);
                  else
                      run.Let(kKeyD);
              },
-             [](RouteRun& run) { return run.HeroAt().x >= ColumnLeft(53) && run.Grounded(); }},
+             [](RouteRun& run) {
+                 return run.HeroAt().x >= ColumnLeft(53) && run.HeroAt().x < ColumnLeft(54) - 20.0f &&
+                        run.HeroIn("Idle");
+             }},
             {"onto the lift", 900,
              [](RouteRun& run) {
-                 const bool down = WallLift().y < kFloorTop - 8.0f;
-                 if (down && run.HeroAt().x < ColumnLeft(55))
+                 // A hop once it is low; it goes on down or comes up under him.
+                 if (WallLift().y < kFloorTop + 96.0f && run.Grounded() && run.HeroAt().x < ColumnLeft(54)) {
                      run.Hold(kKeyD);
-                 else if (run.HeroAt().x >= ColumnLeft(55) - 8.0f)
+                     run.Tap(kSpace);
+                 }
+                 if (run.HeroAt().x >= ColumnLeft(55) - 16.0f)
                      run.Let(kKeyD);
              },
              [](RouteRun& run) {
-                 return run.Grounded() && std::fabs(run.HeroAt().x - ColumnLeft(55)) < 40.0f &&
-                        run.HeroAt().y > kFloorTop + 100.0f;
+                 return run.Grounded() && std::fabs(run.HeroAt().x - ColumnLeft(55)) < 48.0f &&
+                        run.HeroAt().y > kOnFloor + 24.0f;
              }},
             {"up to the sniper's wall", 600, [](RouteRun& run) { run.Let(kKeyD); },
              [](RouteRun& run) { return run.Grounded() && run.HeroAt().y > kWallTop + 40.0f; }},
@@ -162,6 +180,15 @@ struct Level4Run {
 
 TEST(Level4RouteTest, FromTheGateToTheFirstCheckpoint) {
     Level4Run run("over the kerb to the first checkpoint");
+    ASSERT_TRUE(run.reached);
+    EXPECT_EQ(run.driver.restarts, 0) << "no death on the way";
+    EXPECT_EQ(run.driver.log.find("ERROR"), std::string::npos) << run.driver.log;
+}
+
+// The whole way as far as it is found: the platform across the pit and up onto its far bank. The
+// lift up the sniper's wall and the way on are still to be found.
+TEST(FullRoute, Level4) {
+    Level4Run run("up onto the far bank");
     ASSERT_TRUE(run.reached);
     EXPECT_EQ(run.driver.restarts, 0) << "no death on the way";
     EXPECT_EQ(run.driver.log.find("ERROR"), std::string::npos) << run.driver.log;

@@ -45,14 +45,9 @@ def ref(name, ident):
     return {"name": name, "id": ident}
 
 
-def path(points, speeds=None):
-    """A path over world points; `speeds` gives each node's "Data for the user of the node"."""
-    nodes = []
-    for i, (x, y) in enumerate(points):
-        node = {"archetype": "path_node", "properties": at(x, y)}
-        if speeds:
-            node["properties"]["class PathNodeComponent"] = {"Data for the user of the node": speeds[i]}
-        nodes.append(node)
+def path(points):
+    """A path over world points."""
+    nodes = [{"archetype": "path_node", "properties": at(x, y)} for x, y in points]
     return dict(at(0, 0), **{"class PathComponent": {"nodes": nodes}})
 
 
@@ -77,6 +72,12 @@ def platform(node0, path_ident, path_name, **labels):
 # A platform's centre when its top is level with the floor's top at row `row`.
 def riding(row):
     return top_of(row) - 16
+
+
+# Platforms are boarded from above (a rider's first contact must be on its top): a pit's platform
+# travels this far below the banks' top, so the hero steps off onto it; a lift waits as far above
+# the floor, so he hops onto it.
+BOARDING = 48
 
 
 OBJECTS = [
@@ -120,14 +121,14 @@ def outskirts():
         (33, "enemy_patroler", "enemy_patroler", None,
          dict(standing(61, 10, 112), **{"class PatrolerBehaviorComponent": {
              "is a sniper": True, "looking_right": False, "is_able_to_flip": False, "Initial Health": 2}})),
-        # Across the pit of columns 42-51, level with the floor: on at the left bank, off at the right.
-        (34, "path", "pit_platform_path", None, path([(x_of(44), riding(4)), (x_of(50), riding(4))])),
+        # Across the pit of columns 42-51, below the banks: on at the left one, off at the right.
+        (34, "path", "pit_platform_path", None, path([(x_of(44), riding(4) - BOARDING), (x_of(50), riding(4) - BOARDING)])),
         (35, "moving_platform_city", "moving_platform", None,
-         platform((x_of(44), riding(4)), 34, "pit_platform_path", velocity=110, Active=True)),
+         platform((x_of(44), riding(4) - BOARDING), 34, "pit_platform_path", velocity=110, Active=True)),
         # The small lift at columns 54-55, from the floor to the wall's top.
-        (36, "path", "wall_lift_path", None, path([(x_of(54) + 32, riding(4)), (x_of(54) + 32, riding(10))])),
+        (36, "path", "wall_lift_path", None, path([(x_of(54) + 32, riding(4) + BOARDING), (x_of(54) + 32, riding(10))])),
         (37, "moving_platform_city", "moving_platform", None,
-         platform((x_of(54) + 32, riding(4)), 36, "wall_lift_path", velocity=90, Active=True, Platform_type=0)),
+         platform((x_of(54) + 32, riding(4) + BOARDING), 36, "wall_lift_path", velocity=90, Active=True, Platform_type=0)),
     ]
 
 
@@ -182,9 +183,9 @@ def city():
         (60, "path", "drone_2_path", None, path(cells((140, 12), (144, 11), (149, 12), (154, 11), (158, 13)))),
         (61, "enemy_drone", "enemy_drone", None, drone((144, 11), 60, "drone_2_path")),
         # Across the pit of columns 153-164; still until a mana blast, then once over and back.
-        (62, "path", "city_pit_path", None, path([(x_of(155), riding(4)), (x_of(162), riding(4))])),
+        (62, "path", "city_pit_path", None, path([(x_of(155), riding(4) - BOARDING), (x_of(162), riding(4) - BOARDING)])),
         (63, "moving_platform_city", "moving_platform", None,
-         platform((x_of(155), riding(4)), 62, "city_pit_path", velocity=110, Active=False, Hacky_platform=True)),
+         platform((x_of(155), riding(4) - BOARDING), 62, "city_pit_path", velocity=110, Active=False, Hacky_platform=True)),
         (64, "switch_city", "switch_city", None, dict(standing(168, 4, 64), **{"class SwitchComponent": {
             "Door to open": ref("door", 65), "Opening_time": 1.0, "Time before it closes": 4.0,
             "Time of 1 direction": 1.0}})),
@@ -194,9 +195,9 @@ def city():
         (67, "enemy_patroler", "enemy_patroler", None, dict(standing(184, 4, 112), **{
             "class PatrolerBehaviorComponent": {"path_object": ref("patroler_3_path", 66), "looking_right": False}})),
         # The small lift at columns 195-196, from the floor to the ledge's top; a mana blast starts it.
-        (68, "path", "ledge_lift_path", None, path([(x_of(195) + 32, riding(4)), (x_of(195) + 32, riding(14))])),
+        (68, "path", "ledge_lift_path", None, path([(x_of(195) + 32, riding(4) + BOARDING), (x_of(195) + 32, riding(14))])),
         (69, "moving_platform_city", "moving_platform", None,
-         platform((x_of(195) + 32, riding(4)), 68, "ledge_lift_path", velocity=90, Active=False, Platform_type=0)),
+         platform((x_of(195) + 32, riding(4) + BOARDING), 68, "ledge_lift_path", velocity=90, Active=False, Platform_type=0)),
     ]
 
 

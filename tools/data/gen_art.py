@@ -113,7 +113,8 @@ def main_table():
               ] + [Texture(name, "level", drawn) for name, drawn in cinematics.textures()
                    ] + [Texture(name, "level", picture) for name, picture in pickups.textures()
                         ] + [Texture(name, "enemies", drawn) for name, drawn in crawlers.textures()
-                        ] + [Texture(name, "level", picture) for name, picture in puzzle.textures()]
+                        ] + [Texture(name, "level", picture) for name, picture in puzzle.textures()
+                        ] + [Texture(name, "level", picture) for name, picture in city_checkpoint.textures()]
 
 
 def sandbox_table():

@@ -151,8 +151,8 @@ Route Level5Route() {
             {"up onto the bridge and down to the second checkpoint", 900,
              [](RouteRun& run) {
                  run.Hold(kKeyD);
-                 // The step, the bridge, its opening over the hall and its end over the block.
-                 JumpBefore(run, {80, 83, 104, 126});
+                 // The step, the bridge and its opening over the hall; off its end it drops onto the block.
+                 JumpBefore(run, {80, 83, 104});
              },
              [](RouteRun& run) { return TakenAt(130) && run.Grounded() && run.HeroAt().y > RowTop(9); }},
             {"to the shaft's mouth", 300, [](RouteRun& run) { run.Hold(kKeyD); },
@@ -173,9 +173,10 @@ Route Level5Route() {
                      run.Hold(kKeyD);
              },
              [](RouteRun& run) { return run.HeroAt().x > ColumnLeft(157); }},
-            {"onto the first switch", 300, [](RouteRun& run) { run.Hold(kKeyD); },
-             [](RouteRun& run) { return DoorOpen("city_door_1") && run.Grounded(); }},
-            {"through the first door onto the second switch", 600, [](RouteRun& run) { run.Hold(kKeyD); },
+            // Each switch's show takes the hero's control while the camera goes to its door and back.
+            {"onto the first switch", 600, [](RouteRun& run) { run.Hold(kKeyD); },
+             [](RouteRun&) { return DoorOpen("city_door_1"); }},
+            {"through the first door onto the second switch", 900, [](RouteRun& run) { run.Hold(kKeyD); },
              [](RouteRun& run) { return DoorOpen("city_door_2") && run.HeroAt().x > ColumnLeft(177); }},
             {"through the second door to the third checkpoint", 600, [](RouteRun& run) { run.Hold(kKeyD); },
              [](RouteRun&) { return TakenAt(215); }},

@@ -170,6 +170,8 @@ def level5_table():
     return [Texture(name, "level5", picture) for name, picture in backgrounds.layers("level5")] + [
         Texture("tileset", "level5", tiles.tileset("level5")),
         Texture("tile_fill", "level5", tiles.fill(theme="level5")),
+        # The menu ships cross the city heart's sky too.
+        Texture("Transport_menu", "props", ambient_life.transport_menu()),
     ]
 
 

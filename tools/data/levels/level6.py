@@ -61,8 +61,8 @@ OBJECTS = [
     (15, "LevelStarting", "LevelStarting", None,
      dict(standing(6, 8, 192), **{"class LevelStartComponent": {"collidable_object": {"name": "entrance_gate", "id": 14}}})),
     # City checkpoints keep the name "checkpoint" for their sound.
-    (16, "checkpoint", "checkpoint", None, standing(60, 8, 128)),
-    (17, "checkpoint", "checkpoint", None, standing(100, 8, 128)),
+    (16, "checkpoint_city", "checkpoint", None, standing(60, 8, 128)),
+    (17, "checkpoint_city", "checkpoint", None, standing(100, 8, 128)),
     (18, "Collectible", "Collectible", None, standing(107, 10, 64)),
     (19, "Bullseye", "Bullseye", (25, 21), {}),
     (20, "Bullseye", "Bullseye", (78, 20), {}),

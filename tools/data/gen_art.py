@@ -11,6 +11,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from art import ability_tree, ambient_life, arrow_menu, backgrounds, cinematics, crawlers, doors, effects, enemies, forest, hero, hud, intro, level_objects, loading, menus, pickups, platforms, props, puzzle, sandbox, story, tiles, traffic, works  # noqa: E402
+from art import city_checkpoint  # noqa: E402
 from pixelart import Texture, write_texture_table  # noqa: E402
 
 

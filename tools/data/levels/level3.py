@@ -112,7 +112,7 @@ def colour_room():
     blue, green), the switches lie on the floor in another (blue, orange, red, green), so the
     first is jumped over; solved, the door at 98 opens onto the walkway. The shield-bearer walks
     the gallery under the room, reached through the hole at 91-92. Ids 40-51."""
-    switches = [(41, 74), (42, 78), (43, 70), (44, 82)]  # switch_1 ... switch_4 and their columns
+    switches = [(41, 74), (42, 80), (43, 70), (44, 86)]  # switch_1 ... switch_4 and their columns
     objects = [(40, "color_switch_manager", "color_switch_manager", (80, 55), {"class ColorSwitchManagerComponent": dict(
         {"door": ref("door", 49), "open_time": 1.0},
         **{f"switch_{n + 1}": ref("color_switch", ident) for n, (ident, _) in enumerate(switches)})})]

@@ -58,8 +58,8 @@ OBJECTS = [
     (16, "checkpoint", "checkpoint_1", None, standing(30, 53, 128)),
     (17, "checkpoint", "checkpoint_2", None, standing(102, 47, 128)),
     (18, "checkpoint", "checkpoint_3", None, standing(155, 9, 128)),
-    # On the high ledge of the lower works, up the two steps past the sniper's platform.
-    (19, "Collectible", "Collectible", (175, 15), {}),
+    # On the lower works' roof, in the sniper's sight: up the ledge at the exit's end.
+    (19, "Collectible", "Collectible", (170, 15), {}),
     # 1 over the upper hall's shelf, 2 in the gallery under the colour room, 3 and 4 high in the
     # lower works.
     (20, "Bullseye", "Bullseye", (20, 57), {}),
@@ -67,7 +67,6 @@ OBJECTS = [
     (22, "Bullseye", "Bullseye", (158, 22), {}),
     (23, "Bullseye", "Bullseye", (172, 21), {}),
 ]
-
 
 
 def path(nodes):

@@ -1,9 +1,10 @@
 // Level3 played on the bundled game with keys and the mouse: the upper hall to the first
 // checkpoint, an explosive arrow for its patroler, the door's switch and the trapdoor's, the colour
-// room's switches in the order of its hints, the walkway (and the prison's scene, once the level has
-// it), the drop down the shaft, the dash arrow on the steps up its wall, the corridor under the
-// barriers and the trench under the sniper's roof to the exit into "Level4". Under the sanitizers it
-// runs to the first checkpoint; the Release build of scripts/test-routes runs it through.
+// room's switches in the order of its hints, the walkway and the prison's scene (waited out where
+// the level has it), the drop down the shaft, the dash arrow on the steps up its wall, the corridor
+// under the barriers and the trench under the sniper's roof to the exit into "Level4". Under the
+// sanitizers it runs to the first checkpoint; the Release build of scripts/test-routes runs it
+// through.
 #include "app/Input.h"
 #include "foundation/Utils.h"
 #include "game/cinematics/Level3Cinematic.h"
@@ -204,7 +205,8 @@ Route Level3Route(Seen& seen) {
                  }
              },
              [](RouteRun&) {
-                 return InState(ById("enemy_patroler", 31), "Dying") || InState(ById("enemy_patroler", 31), "Dead");
+                 return InState(ById("enemy_patroler", 31), "Dying") ||
+                        InState(ById("enemy_patroler", 31), "Dead");
              }},
             {"the door's switch and through the door", 900,
              [](RouteRun& run) {
@@ -272,8 +274,8 @@ Route Level3Route(Seen& seen) {
              [](RouteRun& run) {
                  return run.Grounded() && run.HeroAt().x > ColumnLeft(131) && run.HeroAt().y > RowTop(8);
              }},
-            {"under the barriers and the roof to the third checkpoint", 900, [](RouteRun& run) { run.Hold(kKeyD); },
-             [](RouteRun&) { return Taken("checkpoint_3"); }},
+            {"under the barriers and the roof to the third checkpoint", 900,
+             [](RouteRun& run) { run.Hold(kKeyD); }, [](RouteRun&) { return Taken("checkpoint_3"); }},
             {"out at the right edge", 900,
              [](RouteRun& run) {
                  if (run.gameState == "Level3")

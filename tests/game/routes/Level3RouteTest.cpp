@@ -175,6 +175,7 @@ Route Level3Route(Seen& seen) {
                  if (seen.aimFrom < 0) {
                      if (!run.HeroIn("Idle"))
                          return;
+                     // Chosen by a call, where a player would pick it on the arrow ring.
                      control->SetSelectedArrow("explosive_arrow");
                      HandleInputMessage(platform::MessageKind::RightButtonDown, 0);
                      seen.aimFrom = run.frame;

@@ -1,11 +1,13 @@
 // Level3 played on the bundled game with keys and the mouse: the upper hall to the first
 // checkpoint, an explosive arrow for its patroler, the door's switch and the trapdoor's, the colour
-// room's switches in the order of its hints, the walkway (and the prison's scene, once the level has
-// it), the drop down the shaft, the dash arrow on the steps up its wall, the corridor under the
-// barriers and the trench under the sniper's roof to the exit into "Level4". Under the sanitizers it
-// runs to the first checkpoint; the Release build of scripts/test-routes runs it through.
+// room's switches in the order of its hints, the walkway and the prison's scene (waited out where
+// the level has it), the drop down the shaft, the dash arrow on the steps up its wall, the corridor
+// under the barriers and the trench under the sniper's roof to the exit into "Level4". Under the
+// sanitizers it runs to the first checkpoint; the Release build of scripts/test-routes runs it
+// through.
 #include "app/Input.h"
 #include "foundation/Utils.h"
+#include "game/cinematics/Level3Cinematic.h"
 #include "game/level/CheckpointComponent.h"
 #include "game/level/ColorSwitchComponent.h"
 #include "game/level/DoorComponent.h"
@@ -95,6 +97,12 @@ bool InState(const std::shared_ptr<Entity>& object, const char* state) {
     return machine && machine->IsCurrentState(state);
 }
 
+// The prison's scene, where the level has it.
+std::shared_ptr<Level3Cinematic> PrisonScene() {
+    const auto object = Factory::FindObject("Level3Cinematic");
+    return object ? object->GetComponent<Level3Cinematic>() : nullptr;
+}
+
 bool DoorOpen(const char* name, std::int32_t id) {
     const auto object = ById(name, id);
     const auto door = object ? object->GetComponent<DoorComponent>() : nullptr;
@@ -124,6 +132,26 @@ bool WalkedPast(RouteRun& run, float x) {
     return true;
 }
 
+// Walks towards `x` and stops within 8 units of it.
+void WalkTo(RouteRun& run, float x) {
+    const float at = run.HeroAt().x;
+    if (at < x - 8.0f) {
+        run.Let(kKeyA);
+        run.Hold(kKeyD);
+    } else if (at > x + 8.0f) {
+        run.Let(kKeyD);
+        run.Hold(kKeyA);
+    } else {
+        run.Let(kKeyA);
+        run.Let(kKeyD);
+    }
+}
+
+// The middle of the column.
+float Middle(int column) {
+    return ColumnLeft(column) + 32.0f;
+}
+
 // What the run saw, checked at its end.
 struct Seen {
     float aimDegrees = -6.0f;
@@ -147,6 +175,7 @@ Route Level3Route(Seen& seen) {
                  if (seen.aimFrom < 0) {
                      if (!run.HeroIn("Idle"))
                          return;
+                     // Chosen by a call, where a player would pick it on the arrow ring.
                      control->SetSelectedArrow("explosive_arrow");
                      HandleInputMessage(platform::MessageKind::RightButtonDown, 0);
                      seen.aimFrom = run.frame;
@@ -177,7 +206,8 @@ Route Level3Route(Seen& seen) {
                  }
              },
              [](RouteRun&) {
-                 return InState(ById("enemy_patroler", 31), "Dying") || InState(ById("enemy_patroler", 31), "Dead");
+                 return InState(ById("enemy_patroler", 31), "Dying") ||
+                        InState(ById("enemy_patroler", 31), "Dead");
              }},
             {"the door's switch and through the door", 900,
              [](RouteRun& run) {
@@ -187,36 +217,35 @@ Route Level3Route(Seen& seen) {
              [](RouteRun& run) { return run.HeroAt().x > ColumnLeft(52); }},
             {"the trapdoor's switch and down its pit", 900, [](RouteRun& run) { run.Hold(kKeyD); },
              [](RouteRun& run) { return run.Grounded() && run.HeroAt().y < RowTop(50); }},
+            // The switches lie at columns 70 (blue), 74 (orange), 80 (red) and 86 (green).
             {"over the blue switch onto the orange one", 600,
              [](RouteRun& run) {
-                 run.Hold(kKeyD);
-                 JumpBefore(run, {70});
+                 if (run.HeroAt().x < ColumnLeft(70)) {
+                     run.Hold(kKeyD);
+                     JumpBefore(run, {70});
+                 } else if (run.Grounded()) {
+                     WalkTo(run, Middle(74));
+                 }
              },
              [](RouteRun&) { return Pressed(41); }},
-            {"on to the red one", 300, [](RouteRun& run) { run.Hold(kKeyD); },
+            {"on to the red one", 300, [](RouteRun& run) { WalkTo(run, Middle(80)); },
              [](RouteRun&) { return Pressed(42); }},
-            {"back to the blue one", 300,
-             [](RouteRun& run) {
-                 run.Let(kKeyD);
-                 run.Hold(kKeyA);
-             },
+            {"back to the blue one", 300, [](RouteRun& run) { WalkTo(run, Middle(70)); },
              [](RouteRun&) { return Pressed(43); }},
-            {"the green one opens the door", 600,
-             [](RouteRun& run) {
-                 run.Let(kKeyA);
-                 run.Hold(kKeyD);
-             },
+            {"the green one opens the door", 600, [](RouteRun& run) { WalkTo(run, Middle(88)); },
              [](RouteRun&) { return Pressed(44) && DoorOpen("door", 49); }},
             {"over the hole to the second checkpoint", 600,
              [](RouteRun& run) {
+                 run.Let(kKeyA);
                  run.Hold(kKeyD);
                  JumpBefore(run, {91});
              },
              [](RouteRun&) { return Taken("checkpoint_2"); }},
-            {"onto the rock, the prison's scene if the level has it", 900,
+            {"onto the rock, the prison's scene if the level has it", 2400,
              [&seen](RouteRun& run) {
-                 const auto scene = Factory::FindObject("Level3Cinematic");
-                 if (scene && seen.sceneFrom < 0 && !InState(scene, "Idle") && !InState(scene, "Finished"))
+                 const auto scene = PrisonScene();
+                 if (scene && seen.sceneFrom < 0 && !scene->IsCurrentState("Waiting") &&
+                     !scene->IsCurrentState("Finished"))
                      seen.sceneFrom = run.frame;
                  if (seen.sceneFrom >= 0)
                      run.Let(kKeyD);
@@ -224,25 +253,30 @@ Route Level3Route(Seen& seen) {
                      run.Hold(kKeyD);
              },
              [&seen](RouteRun& run) {
-                 const auto scene = Factory::FindObject("Level3Cinematic");
-                 if (scene)
-                     return seen.sceneFrom >= 0 && InState(scene, "Finished");
+                 if (const auto scene = PrisonScene())
+                     return seen.sceneFrom >= 0 && scene->IsCurrentState("Finished");
                  return run.HeroAt().x > ColumnLeft(109);
              }},
-            {"down the shaft", 600, [](RouteRun& run) { run.Hold(kKeyD); },
+            // Off the walkway's end, then steered in the air to land left of the steps.
+            {"down the shaft", 600,
              [](RouteRun& run) {
-                 if (!run.Grounded() || run.HeroAt().y > RowTop(5))
-                     return false;
-                 return true;
-             }},
+                 if (run.HeroAt().x < ColumnLeft(112))
+                     run.Hold(kKeyD);
+                 else
+                     WalkTo(run, Middle(116));
+             },
+             [](RouteRun& run) { return run.Grounded() && run.HeroAt().y < RowTop(5); }},
             {"up the steps past the dash arrow into the corridor", 600,
              [](RouteRun& run) {
+                 run.Let(kKeyA);
                  run.Hold(kKeyD);
                  JumpBefore(run, {125, 127, 129});
              },
-             [](RouteRun& run) { return run.Grounded() && run.HeroAt().x > ColumnLeft(131); }},
-            {"under the barriers and the roof to the third checkpoint", 900, [](RouteRun& run) { run.Hold(kKeyD); },
-             [](RouteRun&) { return Taken("checkpoint_3"); }},
+             [](RouteRun& run) {
+                 return run.Grounded() && run.HeroAt().x > ColumnLeft(131) && run.HeroAt().y > RowTop(8);
+             }},
+            {"under the barriers and the roof to the third checkpoint", 900,
+             [](RouteRun& run) { run.Hold(kKeyD); }, [](RouteRun&) { return Taken("checkpoint_3"); }},
             {"out at the right edge", 900,
              [](RouteRun& run) {
                  if (run.gameState == "Level3")

@@ -58,8 +58,8 @@ OBJECTS = [
     (16, "checkpoint", "checkpoint_1", None, standing(30, 53, 128)),
     (17, "checkpoint", "checkpoint_2", None, standing(102, 47, 128)),
     (18, "checkpoint", "checkpoint_3", None, standing(155, 9, 128)),
-    # On the high ledge of the lower works, up the two steps past the sniper's platform.
-    (19, "Collectible", "Collectible", (175, 15), {}),
+    # On the lower works' roof, in the sniper's sight: up the ledge at the exit's end.
+    (19, "Collectible", "Collectible", (170, 15), {}),
     # 1 over the upper hall's shelf, 2 in the gallery under the colour room, 3 and 4 high in the
     # lower works.
     (20, "Bullseye", "Bullseye", (20, 57), {}),
@@ -67,7 +67,6 @@ OBJECTS = [
     (22, "Bullseye", "Bullseye", (158, 22), {}),
     (23, "Bullseye", "Bullseye", (172, 21), {}),
 ]
-
 
 
 def path(nodes):
@@ -112,7 +111,7 @@ def colour_room():
     blue, green), the switches lie on the floor in another (blue, orange, red, green), so the
     first is jumped over; solved, the door at 98 opens onto the walkway. The shield-bearer walks
     the gallery under the room, reached through the hole at 91-92. Ids 40-51."""
-    switches = [(41, 74), (42, 78), (43, 70), (44, 82)]  # switch_1 ... switch_4 and their columns
+    switches = [(41, 74), (42, 80), (43, 70), (44, 86)]  # switch_1 ... switch_4 and their columns
     objects = [(40, "color_switch_manager", "color_switch_manager", (80, 55), {"class ColorSwitchManagerComponent": dict(
         {"door": ref("door", 49), "open_time": 1.0},
         **{f"switch_{n + 1}": ref("color_switch", ident) for n, (ident, _) in enumerate(switches)})})]

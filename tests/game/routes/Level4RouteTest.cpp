@@ -1,6 +1,6 @@
 // Level4 played on the bundled game with keys: in through the gate, over the kerb at the forest's
-// end to the first city checkpoint, then down onto the platform across the pit, a hop up onto its
-// far bank and the lift up the sniper's wall. Under the sanitizers it runs to the first
+// end to the first city checkpoint, then down onto the platform across the pit and a hop up onto
+// its far bank, by the lift up the sniper's wall. Under the sanitizers it runs to the first
 // checkpoint; the Release build of scripts/test-routes runs it further (see the route test there).
 #include "foundation/Parser.h"
 #include "foundation/Utils.h"
@@ -65,12 +65,12 @@ Vector2 PlatformBetween(float left, float right, float y) {
     return Vector2(1e9f, 1e9f);
 }
 
-// The pit's platform: columns 44-50 at the floor's level; the lift: column 54.5, rows 4-10.
+// The pit's platform: columns 44-50, below the banks; the lift: column 57.5, rows 4-10.
 Vector2 PitPlatform() {
     return PlatformBetween(ColumnLeft(44) + 32.0f, ColumnLeft(50) + 32.0f, kFloorTop - 16.0f);
 }
 Vector2 WallLift() {
-    return PlatformBetween(ColumnLeft(55) - 1.0f, ColumnLeft(55) + 1.0f, kFloorTop);
+    return PlatformBetween(ColumnLeft(58) - 1.0f, ColumnLeft(58) + 1.0f, kFloorTop);
 }
 
 bool CheckpointWritten() {
@@ -96,7 +96,9 @@ Route Level4Route() {
                  // The kerb of columns 22-29, one cell high.
                  JumpBefore(run, {22});
              },
-             [](RouteRun& run) { return Taken(40) && CheckpointWritten() && run.HeroAt().x > ColumnLeft(40); }},
+             [](RouteRun& run) {
+                 return Taken(40) && CheckpointWritten() && run.HeroAt().x > ColumnLeft(40);
+             }},
             {"wait for the pit's platform", 900,
              [](RouteRun& run) {
                  // Up to the pit's edge (column 42), then still.
@@ -141,21 +143,21 @@ Route Level4Route() {
                      run.Let(kKeyD);
              },
              [](RouteRun& run) {
-                 return run.HeroAt().x >= ColumnLeft(53) && run.HeroAt().x < ColumnLeft(54) - 20.0f &&
+                 return run.HeroAt().x >= ColumnLeft(53) && run.HeroAt().x < ColumnLeft(57) - 20.0f &&
                         run.HeroIn("Idle");
              }},
             {"onto the lift", 900,
              [](RouteRun& run) {
                  // A hop once it is low; it goes on down or comes up under him.
-                 if (WallLift().y < kFloorTop + 96.0f && run.Grounded() && run.HeroAt().x < ColumnLeft(54)) {
+                 if (WallLift().y < kFloorTop + 96.0f && run.Grounded() && run.HeroAt().x < ColumnLeft(57)) {
                      run.Hold(kKeyD);
                      run.Tap(kSpace);
                  }
-                 if (run.HeroAt().x >= ColumnLeft(55) - 16.0f)
+                 if (run.HeroAt().x >= ColumnLeft(58) - 16.0f)
                      run.Let(kKeyD);
              },
              [](RouteRun& run) {
-                 return run.Grounded() && std::fabs(run.HeroAt().x - ColumnLeft(55)) < 48.0f &&
+                 return run.Grounded() && std::fabs(run.HeroAt().x - ColumnLeft(58)) < 56.0f &&
                         run.HeroAt().y > kOnFloor + 24.0f;
              }},
             {"up to the sniper's wall", 600, [](RouteRun& run) { run.Let(kKeyD); },
@@ -185,8 +187,9 @@ TEST(Level4RouteTest, FromTheGateToTheFirstCheckpoint) {
     EXPECT_EQ(run.driver.log.find("ERROR"), std::string::npos) << run.driver.log;
 }
 
-// The whole way as far as it is found: the platform across the pit and up onto its far bank. The
-// lift up the sniper's wall and the way on are still to be found.
+// The whole way as far as it is found: the platform across the pit and the hop up onto its far bank.
+// The lift's steps are written, but the sniper on the wall shoots the hero while he waits for it:
+// the route ends where shooting the sniper down from the bank is still to be found.
 TEST(FullRoute, Level4) {
     Level4Run run("up onto the far bank");
     ASSERT_TRUE(run.reached);

@@ -125,10 +125,10 @@ def outskirts():
         (34, "path", "pit_platform_path", None, path([(x_of(44), riding(4) - BOARDING), (x_of(50), riding(4) - BOARDING)])),
         (35, "moving_platform_city", "moving_platform", None,
          platform((x_of(44), riding(4) - BOARDING), 34, "pit_platform_path", velocity=110, Active=True)),
-        # The small lift at columns 54-55, from the floor to the wall's top.
-        (36, "path", "wall_lift_path", None, path([(x_of(54) + 32, riding(4) + BOARDING), (x_of(54) + 32, riding(10))])),
+        # The small lift at columns 57-58, from the floor to the wall's top, clear of the hop off the platform.
+        (36, "path", "wall_lift_path", None, path([(x_of(57) + 32, riding(4) + BOARDING), (x_of(57) + 32, riding(10))])),
         (37, "moving_platform_city", "moving_platform", None,
-         platform((x_of(54) + 32, riding(4) + BOARDING), 36, "wall_lift_path", velocity=90, Active=True, Platform_type=0)),
+         platform((x_of(57) + 32, riding(4) + BOARDING), 36, "wall_lift_path", velocity=90, Active=True, Platform_type=0)),
     ]
 
 

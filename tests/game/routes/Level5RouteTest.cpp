@@ -145,7 +145,9 @@ Route Level5Route() {
             {"over the first pool", 1200, [](RouteRun& run) { RidePool(run, 14, 33); },
              [](RouteRun& run) { return OnBankPast(run, 34); }},
             {"to the first checkpoint", 300, [](RouteRun& run) { run.Hold(kKeyD); },
-             [](RouteRun& run) { return CheckpointWritten() && TakenAt(40) && run.HeroAt().x > ColumnLeft(42); }},
+             [](RouteRun& run) {
+                 return CheckpointWritten() && TakenAt(40) && run.HeroAt().x > ColumnLeft(42);
+             }},
             {"over the second pool", 1200, [](RouteRun& run) { RidePool(run, 47, 74); },
              [](RouteRun& run) { return OnBankPast(run, 75); }},
             {"up onto the bridge and down to the second checkpoint", 900,

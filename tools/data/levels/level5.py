@@ -115,9 +115,9 @@ def platform_chains():
 
 
 def drones():
-    """Two drones over the second pool and one past the city doors, ten rows above the floor: out of
-    sight of a hero on the ground, in reach of its arrows. Each has its own path of five nodes, the
-    searching nodes at its ends. Ids 111-116."""
+    """Two drones over the second pool and one past the city doors, eleven rows or more above the
+    floor: out of sight of a hero on the ground, in reach of its arrows. Each has its own path of
+    five nodes, the searching nodes at its ends. Ids 111-116."""
     def drone(ident, columns, row):
         points = [(x_of(columns[0]), y_of(row - 2))] + [(x_of(c), y_of(row)) for c in columns[1:-1]] + \
                  [(x_of(columns[-1]), y_of(row - 2))]
@@ -138,7 +138,7 @@ def mana():
 
 
 def works():
-    """The works around the bridge: the map sign at its start, the look-out at "L" over the shaft,
+    """The works around the bridge: the map sign at its start, the look-out at "L" showing the shaft,
     the shields' hall under it, rails of capsules and cycling pipes on the hall's back wall, gears
     in front and drifting debris. Ids 201-220."""
     shield_y = top_of(FLOOR) + 64
@@ -201,9 +201,11 @@ def background_life():
     """The city's life behind the play: two trains on the near layer, menu ships over five sky
     routes, floating ships, sparks from broken cables and the energy machine the transports visit
     (the control tower sends them by its "level_data"). Background layers are seen through their
-    own cameras, so their places are in those cameras' units. Ids 401-420."""
-    sky = [(-8600, 560, 8600, 520), (-8600, 720, 8600, 760), (8600, 420, -8600, 460),
-           (-8600, 860, 8600, 820), (8600, 640, -8600, 600)]
+    own cameras, so their places are in those cameras' units. Ids 401-416."""
+    # The ships' layer is seen through "MainCamera": their routes run just over the hero's view of
+    # the floor and the bridge.
+    sky = [(-8600, -200, 8600, -240), (-8600, -90, 8600, -60), (8600, -300, -8600, -270),
+           (-8600, 20, 8600, -10), (8600, -150, -8600, -180)]
     ships = []
     for index, (x0, y0, x1, y1) in enumerate(sky):
         ships.append((407 + index, "path", f"menu_ship_route_{index}", None, path([(x0, y0), (x1, y1)])))

@@ -60,8 +60,7 @@ std::shared_ptr<Entity> ById(std::int32_t id) {
     return nullptr;
 }
 
-template <typename T>
-std::shared_ptr<T> ComponentById(std::int32_t id) {
+template <typename T> std::shared_ptr<T> ComponentById(std::int32_t id) {
     const auto object = ById(id);
     return object ? object->GetComponent<T>() : nullptr;
 }
@@ -152,13 +151,15 @@ struct Bow {
             degrees = -4.0f;
         }
         if (run.frame < aimFrom + 10)
-            HandleInputMessage(platform::MessageKind::MouseWheel, static_cast<std::uint64_t>(-platform::kWheelDelta));
+            HandleInputMessage(platform::MessageKind::MouseWheel,
+                               static_cast<std::uint64_t>(-platform::kWheelDelta));
         else if (run.frame < aimFrom + 10 + notches)
             HandleInputMessage(platform::MessageKind::MouseWheel, platform::kWheelDelta);
         const bool left = target.x < run.HeroAt().x;
         const float radians = (left ? 180.0f - degrees : degrees) * kPi / 180.0f;
         const auto camera = PlayerDriver::Player()->GetComponent<RenderableComponent>()->getCamera();
-        PlayerDriver::PointAt(camera->WorldToView(run.HeroAt() + Vector2(std::cos(radians), std::sin(radians)) * 300.0f));
+        PlayerDriver::PointAt(
+            camera->WorldToView(run.HeroAt() + Vector2(std::cos(radians), std::sin(radians)) * 300.0f));
         if (run.frame <= aimFrom + 30 || !run.HeroIn("Aim"))
             return false;
         if (PreviewMiss(target) > tolerance) {
@@ -175,12 +176,14 @@ struct Bow {
 };
 
 // Scene ids of the level's objects the route waits on.
+constexpr std::int32_t kFirstPatroler = 18;
 constexpr std::int32_t kFirstPlatform = 32;
 constexpr std::int32_t kSecondPlatform = 34;
 constexpr std::int32_t kLedgePatroler = 20;
 constexpr std::int32_t kValleyShield = 4602;
 constexpr std::int32_t kGlassBarrier = 43;
 constexpr std::int32_t kTunnelRock = 44;
+constexpr std::int32_t kCheckpoint1 = 16;
 constexpr std::int32_t kCheckpoint2 = 21;
 constexpr std::int32_t kTunnelShield = 46;
 
@@ -225,7 +228,6 @@ void WalkWhenDocked(RouteRun& run, std::int32_t platform, unsigned node, bool of
     if (run.Grounded() && Riding(platform) == off && NearNode(platform, node, 40.0f))
         run.Hold(kKeyD);
 }
-
 
 // Where a walking shield-bearer will be when an arrow from the hero gets there: it walks about
 // 130 units/s, the arrow covers some 1500 units/s across.
@@ -274,10 +276,14 @@ Route Level2Route(Seen& seen) {
                  return true;
              }},
             {"the first patroler shot down", 1500,
-             [&seen](RouteRun& run) { seen.bow.ShootAt(run, PlaceOf(18), 40.0f); },
-             [&seen](RouteRun& run) { return seen.bow.Over(PatrolerDead(18) && run.HeroIn("Idle")); }},
+             [&seen](RouteRun& run) { seen.bow.ShootAt(run, PlaceOf(kFirstPatroler), 40.0f); },
+             [&seen](RouteRun& run) {
+                 return seen.bow.Over(PatrolerDead(kFirstPatroler) && run.HeroIn("Idle"));
+             }},
             {"on to the first checkpoint", 900, [](RouteRun& run) { run.Hold(kKeyD); },
-             [](RouteRun& run) { return Taken(16) && CheckpointWritten() && run.HeroAt().x > ColumnLeft(54); }},
+             [](RouteRun& run) {
+                 return Taken(kCheckpoint1) && CheckpointWritten() && run.HeroAt().x > ColumnLeft(54);
+             }},
             {"at the river's bank", 300, [](RouteRun& run) { run.Hold(kKeyD); },
              [](RouteRun& run) { return StopAt(run, ColumnLeft(58) - 24.0f); }},
             {"onto the first platform", 900,
@@ -285,12 +291,16 @@ Route Level2Route(Seen& seen) {
                  if (run.Grounded() && NearNode(kFirstPlatform, 0, 30.0f))
                      run.Hold(kKeyD);
              },
-             [](RouteRun& run) { return Riding(kFirstPlatform) && StopAt(run, PlaceOf(kFirstPlatform).x + 60.0f); }},
+             [](RouteRun& run) {
+                 return Riding(kFirstPlatform) && StopAt(run, PlaceOf(kFirstPlatform).x + 60.0f);
+             }},
             {"onto the island", 600, [](RouteRun& run) { WalkWhenDocked(run, kFirstPlatform, 1, true); },
              [](RouteRun& run) { return run.Grounded() && StopAt(run, ColumnLeft(75) + 40.0f); }},
-            {"onto the second platform", 600, [](RouteRun& run) { WalkWhenDocked(run, kSecondPlatform, 1, false); },
+            {"onto the second platform", 600,
+             [](RouteRun& run) { WalkWhenDocked(run, kSecondPlatform, 1, false); },
              [](RouteRun& run) {
-                 return Riding(kSecondPlatform) && run.Grounded() && StopAt(run, PlaceOf(kSecondPlatform).x + 40.0f);
+                 return Riding(kSecondPlatform) && run.Grounded() &&
+                        StopAt(run, PlaceOf(kSecondPlatform).x + 40.0f);
              }},
             {"onto the far bank", 600, [](RouteRun& run) { WalkWhenDocked(run, kSecondPlatform, 0, true); },
              [](RouteRun& run) { return run.Grounded() && StopAt(run, ColumnLeft(92)); }},
@@ -298,7 +308,9 @@ Route Level2Route(Seen& seen) {
              // A lob at 1200 from the bank clears the step's and the ledge's edges and comes down
              // on the patroler from out of its sight.
              [&seen](RouteRun& run) { seen.bow.ShootAt(run, PlaceOf(kLedgePatroler), 40.0f, "arrow", 5); },
-             [&seen](RouteRun& run) { return seen.bow.Over(PatrolerDead(kLedgePatroler) && run.HeroIn("Idle")); }},
+             [&seen](RouteRun& run) {
+                 return seen.bow.Over(PatrolerDead(kLedgePatroler) && run.HeroIn("Idle"));
+             }},
             {"the murder in the valley", 1200, nullptr, [](RouteRun&) { return SceneIn("Finished"); }},
             {"up onto the ledge", 600,
              [](RouteRun& run) {
@@ -360,7 +372,8 @@ std::string UnexpectedErrors(const std::string& log) {
     while ((from = log.find("ERROR", from)) != std::string::npos) {
         const std::size_t end = log.find('\n', from);
         const std::string line = log.substr(from, end - from);
-        const bool missingSave = line.find("Unable to open the file \"" + Utils::GetSaveFolder()) != std::string::npos;
+        const bool missingSave =
+            line.find("Unable to open the file \"" + Utils::GetSaveFolder()) != std::string::npos;
         if (!missingSave)
             out += line + "\n";
         from = end;

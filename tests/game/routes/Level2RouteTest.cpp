@@ -21,6 +21,7 @@
 #include "objects/Entity.h"
 #include "objects/Factory.h"
 #include "objects/TransformComponent.h"
+#include "platform/Random.h"
 #include "platform/Window.h"
 #include "platform/WindowMessage.h"
 
@@ -39,6 +40,7 @@ constexpr std::uint64_t kKeyA = 'A';
 constexpr std::uint64_t kKeyD = 'D';
 constexpr std::uint64_t kSpace = 32;
 constexpr float kPi = 3.1415927f;
+constexpr std::uint32_t kSeed = 2;
 
 // Level2's map is 220 x 34 cells of 64: column c starts at x = 64 c - 7040; the top of row r
 // (rows from the bottom) is at y = 64 (r + 1) - 1088.
@@ -268,9 +270,10 @@ Route Level2Route(Seen& seen) {
         "Level2",
         {
             {"walk in", 300, nullptr, [](RouteRun& run) { return run.Grounded() && run.HeroIn("Idle"); }},
+            // Far enough that the patroler, alerted by a hit, does not come within sight.
             {"within bowshot of the first patroler", 300, [](RouteRun& run) { run.Hold(kKeyD); },
              [](RouteRun& run) {
-                 if (run.HeroAt().x < ColumnLeft(13))
+                 if (run.HeroAt().x < ColumnLeft(9))
                      return false;
                  run.Let(kKeyD);
                  return true;
@@ -356,6 +359,11 @@ struct Level2Run {
         Utils::RemoveFile(Utils::GetSaveFolder() + CheckpointComponent::kFileName);
         Focused focus;
         driver.settings = "tests\\game\\routes\\levels.json";
+        // The game seeds its random source from the clock: the patrols' draws the same on every run.
+        driver.script = [](int frame) {
+            if (frame == 1)
+                platform::SeedRandom(kSeed);
+        };
         reached = route.Run(driver, "Level2", last);
     }
     PlayerDriver driver;

@@ -68,7 +68,8 @@ TEST(ShippedLevelsTest, Level2CinematicPlaysOutFromTheFirstCheckpoint) {
         }
         if (finished < 0 && scene && scene->IsCurrentState("Finished") && killed > 0) {
             finished = frame;
-            heroAtEnd = PlayerDriver::Player()->GetComponent<TransformComponent>()->transform.value.translation;
+            heroAtEnd =
+                PlayerDriver::Player()->GetComponent<TransformComponent>()->transform.value.translation;
         }
         if (finished > 0 && frame == finished + 10)
             PlayerDriver::Quit();

@@ -169,7 +169,7 @@ def tree_and_tunnel():
                                                  "glow_texture": "item_unlocker_explosive_glow"}
     explain = standing(152, 8, 560)
     explain["class ControlExplainComponent"] = {"what_to_explain": "explain_explosive"}
-    tree = standing(149, 8, 192)
+    tree = standing(150, 8, 192)
     tree["class AbilityTreeComponent"] = {"Trigger shield": {"name": "enemy_shield", "id": 4602},
                                           "Object to show": {"name": "item_unlocker_hidden", "id": 41}}
     glass = standing(159, 8, 256)

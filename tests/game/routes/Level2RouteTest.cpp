@@ -1,0 +1,406 @@
+// Level2 played on the bundled game with keys and the mouse: in through the gate, the first
+// patroler shot down from afar, the first checkpoint; the thorn river on its two platforms by way
+// of the island; the ledge patroler shot down by a lob from the far bank, the murder in the
+// valley; the valley's shield-bearer shot in the back from the ledge, the explosive arrow from
+// the tree, the glass barrier broken; the tunnel's shield-bearer shot in the back from the upper
+// floor, and out at the right edge into "Level3". Under the sanitizers it runs to the first
+// checkpoint; the Release build of scripts/test-routes runs it whole.
+#include "app/Input.h"
+#include "foundation/Utils.h"
+#include "game/cinematics/Level2Cinematic.h"
+#include "game/enemies/PatrolerBehaviorComponent.h"
+#include "game/enemies/ShieldBehaviorComponent.h"
+#include "game/level/CheckpointComponent.h"
+#include "game/level/ExplosionDestructibleComponent.h"
+#include "game/level/MovingPlatformComponent.h"
+#include "game/level/PathComponent.h"
+#include "game/player/PlayerControlComponent.h"
+#include "graphics/Camera.h"
+#include "graphics/RenderableComponent.h"
+#include "graphics/TailRenderableComponent.h"
+#include "objects/Entity.h"
+#include "objects/Factory.h"
+#include "objects/TransformComponent.h"
+#include "platform/Random.h"
+#include "platform/Window.h"
+#include "platform/WindowMessage.h"
+
+#include "../player/PlayerDriver.h"
+#include "Route.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+namespace {
+
+constexpr std::uint64_t kKeyA = 'A';
+constexpr std::uint64_t kKeyD = 'D';
+constexpr std::uint64_t kSpace = 32;
+constexpr float kPi = 3.1415927f;
+constexpr std::uint32_t kSeed = 2;
+
+// Level2's map is 220 x 34 cells of 64: column c starts at x = 64 c - 7040; the top of row r
+// (rows from the bottom) is at y = 64 (r + 1) - 1088.
+float ColumnLeft(int column) {
+    return 64.0f * static_cast<float>(column) - 7040.0f;
+}
+
+class Focused {
+public:
+    Focused() { platform::SetKeyboardFocusForTesting(1); }
+    ~Focused() { platform::SetKeyboardFocusForTesting(-1); }
+};
+
+// The live scene object with that id.
+std::shared_ptr<Entity> ById(std::int32_t id) {
+    for (const auto& [key, entity] : Factory::getObjects())
+        if (entity && entity->isAlive() && Factory::GetSceneId(entity) == id)
+            return entity;
+    return nullptr;
+}
+
+template <typename T> std::shared_ptr<T> ComponentById(std::int32_t id) {
+    const auto object = ById(id);
+    return object ? object->GetComponent<T>() : nullptr;
+}
+
+Vector2 PlaceOf(std::int32_t id) {
+    const auto transform = ComponentById<TransformComponent>(id);
+    return transform ? transform->getWorldTransform().translation : Vector2();
+}
+
+bool Taken(std::int32_t id) {
+    const auto checkpoint = ComponentById<CheckpointComponent>(id);
+    return checkpoint && checkpoint->taken;
+}
+
+bool CheckpointWritten() {
+    return std::filesystem::exists(Utils::GetSaveFolder() + CheckpointComponent::kFileName);
+}
+
+bool PatrolerDead(std::int32_t id) {
+    const auto patroler = ComponentById<PatrolerBehaviorComponent>(id);
+    return !patroler || patroler->IsCurrentState("Dead") || patroler->IsCurrentState("Dying");
+}
+
+bool ShieldDead(std::int32_t id) {
+    const auto shield = ComponentById<ShieldBehaviorComponent>(id);
+    return !shield || shield->IsCurrentState("Dead") || shield->IsCurrentState("Dying");
+}
+
+bool SceneIn(const char* state) {
+    const auto object = Factory::FindObject("Level2Cinematic");
+    const auto scene = object ? object->GetComponent<Level2Cinematic>() : nullptr;
+    return scene && scene->IsCurrentState(state);
+}
+
+// How near the aim preview's curve passes the point.
+float PreviewMiss(const Vector2& target) {
+    const auto preview = PlayerDriver::Control()->aimFeedback.previewObject.lock();
+    const auto& points = preview->GetComponent<TailRenderableComponent>()->tail.points;
+    float nearest = std::numeric_limits<float>::max();
+    for (const auto& point : points)
+        nearest = std::min(nearest, (point.position - target).Length());
+    return nearest;
+}
+
+// The bow as a player uses it: aim from standing, the wheel down to the least force and up again
+// by `notches` (each adds 100), the angle swept up from level until the preview passes the
+// target, the shot, then the bow let go.
+struct Bow {
+    int aimFrom = -1;
+    int shotAt = -1;
+    float degrees = 0.0f;
+
+    bool Aiming() const { return aimFrom >= 0 || shotAt >= 0; }
+
+    // Lets go of both buttons, as a step ends, so that no aim outlives its target.
+    void LetGo() {
+        HandleInputMessage(platform::MessageKind::LeftButtonUp, 0);
+        HandleInputMessage(platform::MessageKind::RightButtonUp, 0);
+        aimFrom = shotAt = -1;
+    }
+
+    // True, letting go of the bow, once `done`.
+    bool Over(bool done) {
+        if (done)
+            LetGo();
+        return done;
+    }
+
+    // Call every frame; true on the frame the arrow is loosed.
+    bool ShootAt(RouteRun& run, const Vector2& target, float tolerance, const char* arrow = "arrow",
+                 int notches = 9) {
+        const auto control = PlayerDriver::Control();
+        if (shotAt >= 0) {
+            if (run.frame == shotAt + 1)
+                HandleInputMessage(platform::MessageKind::LeftButtonUp, 0);
+            if (run.frame == shotAt + 3)
+                HandleInputMessage(platform::MessageKind::RightButtonUp, 0);
+            if (run.frame >= shotAt + 40)
+                shotAt = -1;
+            return false;
+        }
+        if (aimFrom < 0) {
+            if (!run.HeroIn("Idle"))
+                return false;
+            control->SetSelectedArrow(arrow);
+            HandleInputMessage(platform::MessageKind::RightButtonDown, 0);
+            aimFrom = run.frame;
+            degrees = -4.0f;
+        }
+        if (run.frame < aimFrom + 10)
+            HandleInputMessage(platform::MessageKind::MouseWheel,
+                               static_cast<std::uint64_t>(-platform::kWheelDelta));
+        else if (run.frame < aimFrom + 10 + notches)
+            HandleInputMessage(platform::MessageKind::MouseWheel, platform::kWheelDelta);
+        const bool left = target.x < run.HeroAt().x;
+        const float radians = (left ? 180.0f - degrees : degrees) * kPi / 180.0f;
+        const auto camera = PlayerDriver::Player()->GetComponent<RenderableComponent>()->getCamera();
+        PlayerDriver::PointAt(
+            camera->WorldToView(run.HeroAt() + Vector2(std::cos(radians), std::sin(radians)) * 300.0f));
+        if (run.frame <= aimFrom + 30 || !run.HeroIn("Aim"))
+            return false;
+        if (PreviewMiss(target) > tolerance) {
+            degrees += 0.5f;
+            if (degrees > 75.0f)
+                degrees = -4.0f;
+            return false;
+        }
+        HandleInputMessage(platform::MessageKind::LeftButtonDown, 0);
+        shotAt = run.frame;
+        aimFrom = -1;
+        return true;
+    }
+};
+
+// Scene ids of the level's objects the route waits on.
+constexpr std::int32_t kFirstPatroler = 18;
+constexpr std::int32_t kFirstPlatform = 32;
+constexpr std::int32_t kSecondPlatform = 34;
+constexpr std::int32_t kLedgePatroler = 20;
+constexpr std::int32_t kValleyShield = 4602;
+constexpr std::int32_t kGlassBarrier = 43;
+constexpr std::int32_t kTunnelRock = 44;
+constexpr std::int32_t kCheckpoint1 = 16;
+constexpr std::int32_t kCheckpoint2 = 21;
+constexpr std::int32_t kTunnelShield = 46;
+
+// Lets go of the walk key once the hero is past `x`.
+bool StopAt(RouteRun& run, float x) {
+    if (run.HeroAt().x < x)
+        return false;
+    run.Let(kKeyD);
+    return true;
+}
+
+// Jumps when standing just before the left edge of each of `columns`, walking right.
+void JumpBefore(RouteRun& run, std::initializer_list<int> columns) {
+    const float x = run.HeroAt().x;
+    for (const int column : columns)
+        if (run.Grounded() && x > ColumnLeft(column) - 90.0f && x < ColumnLeft(column))
+            run.Tap(kSpace);
+}
+
+// The platform within `reach` of its path's node.
+bool NearNode(std::int32_t platform, unsigned node, float reach) {
+    const auto moving = ComponentById<MovingPlatformComponent>(platform);
+    const auto object = moving ? moving->pathObject.get().getEntity() : nullptr;
+    const auto path = object ? object->GetComponent<PathComponent>() : nullptr;
+    return path && (PlaceOf(platform) - path->GetNodePosition(node)).Length() < reach;
+}
+
+bool Riding(std::int32_t platform) {
+    const auto moving = ComponentById<MovingPlatformComponent>(platform);
+    if (!moving)
+        return false;
+    for (const auto& rider : moving->getRiders())
+        if (rider == PlayerDriver::Player())
+            return true;
+    return false;
+}
+
+// Walks right, from the platform (`off`) or onto it, from a place near the edge it docks at once it
+// is within reach of that node, so that the hero crosses while it is there: a jump would carry him
+// too far.
+void WalkWhenDocked(RouteRun& run, std::int32_t platform, unsigned node, bool off) {
+    if (run.Grounded() && Riding(platform) == off && NearNode(platform, node, 40.0f))
+        run.Hold(kKeyD);
+}
+
+// Where a walking shield-bearer will be when an arrow from the hero gets there: it walks about
+// 130 units/s, the arrow covers some 1500 units/s across.
+Vector2 AheadOfShield(RouteRun& run, std::int32_t id) {
+    const auto shield = ComponentById<ShieldBehaviorComponent>(id);
+    const Vector2 at = PlaceOf(id);
+    if (!shield || !shield->IsCurrentState("Patrol"))
+        return at;
+    const float flight = std::fabs(at.x - run.HeroAt().x) / 1500.0f;
+    return at + Vector2((shield->isFacingRight() ? 130.0f : -130.0f) * flight, 0.0f);
+}
+
+bool ExplosiveUnlocked() {
+    const auto& locked = PlayerDriver::Control()->lockedItems;
+    const auto entry = locked.find("explosive_arrow");
+    return entry != locked.end() && !entry->second;
+}
+
+// What the run saw, checked at its end.
+struct Seen {
+    Bow bow;
+};
+
+// A shield-bearer blocks arrows from the front: it is shot while it walks away, from where its
+// charge cannot reach.
+RouteStep ShotInTheBack(const char* name, Seen& seen, std::int32_t id) {
+    return {name, 3600,
+            [&seen, id](RouteRun& run) {
+                const auto shield = ComponentById<ShieldBehaviorComponent>(id);
+                if (seen.bow.Aiming() || (shield && shield->isFacingRight()))
+                    seen.bow.ShootAt(run, AheadOfShield(run, id), 40.0f);
+            },
+            [&seen, id](RouteRun& run) { return seen.bow.Over(ShieldDead(id) && run.HeroIn("Idle")); }};
+}
+
+Route Level2Route(Seen& seen) {
+    return Route(
+        "Level2",
+        {
+            {"walk in", 300, nullptr, [](RouteRun& run) { return run.Grounded() && run.HeroIn("Idle"); }},
+            // Far enough that the patroler, alerted by a hit, does not come within sight.
+            {"within bowshot of the first patroler", 300, [](RouteRun& run) { run.Hold(kKeyD); },
+             [](RouteRun& run) {
+                 if (run.HeroAt().x < ColumnLeft(9))
+                     return false;
+                 run.Let(kKeyD);
+                 return true;
+             }},
+            {"the first patroler shot down", 1500,
+             [&seen](RouteRun& run) { seen.bow.ShootAt(run, PlaceOf(kFirstPatroler), 40.0f); },
+             [&seen](RouteRun& run) {
+                 return seen.bow.Over(PatrolerDead(kFirstPatroler) && run.HeroIn("Idle"));
+             }},
+            {"on to the first checkpoint", 900, [](RouteRun& run) { run.Hold(kKeyD); },
+             [](RouteRun& run) {
+                 return Taken(kCheckpoint1) && CheckpointWritten() && run.HeroAt().x > ColumnLeft(54);
+             }},
+            {"at the river's bank", 300, [](RouteRun& run) { run.Hold(kKeyD); },
+             [](RouteRun& run) { return StopAt(run, ColumnLeft(58) - 24.0f); }},
+            {"onto the first platform", 900,
+             [](RouteRun& run) {
+                 if (run.Grounded() && NearNode(kFirstPlatform, 0, 30.0f))
+                     run.Hold(kKeyD);
+             },
+             [](RouteRun& run) {
+                 return Riding(kFirstPlatform) && StopAt(run, PlaceOf(kFirstPlatform).x + 60.0f);
+             }},
+            {"onto the island", 600, [](RouteRun& run) { WalkWhenDocked(run, kFirstPlatform, 1, true); },
+             [](RouteRun& run) { return run.Grounded() && StopAt(run, ColumnLeft(75) + 40.0f); }},
+            {"onto the second platform", 600,
+             [](RouteRun& run) { WalkWhenDocked(run, kSecondPlatform, 1, false); },
+             [](RouteRun& run) {
+                 return Riding(kSecondPlatform) && run.Grounded() &&
+                        StopAt(run, PlaceOf(kSecondPlatform).x + 40.0f);
+             }},
+            {"onto the far bank", 600, [](RouteRun& run) { WalkWhenDocked(run, kSecondPlatform, 0, true); },
+             [](RouteRun& run) { return run.Grounded() && StopAt(run, ColumnLeft(92)); }},
+            {"the ledge patroler shot down", 1500,
+             // A lob at 1200 from the bank clears the step's and the ledge's edges and comes down
+             // on the patroler from out of its sight.
+             [&seen](RouteRun& run) { seen.bow.ShootAt(run, PlaceOf(kLedgePatroler), 40.0f, "arrow", 5); },
+             [&seen](RouteRun& run) {
+                 return seen.bow.Over(PatrolerDead(kLedgePatroler) && run.HeroIn("Idle"));
+             }},
+            {"the murder in the valley", 1200, nullptr, [](RouteRun&) { return SceneIn("Finished"); }},
+            {"up onto the ledge", 600,
+             [](RouteRun& run) {
+                 run.Hold(kKeyD);
+                 JumpBefore(run, {96, 100});
+             },
+             [](RouteRun& run) { return run.Grounded() && StopAt(run, ColumnLeft(111)); }},
+            ShotInTheBack("the valley's shield-bearer shot in the back", seen, kValleyShield),
+            {"down the valley to the tree's gift", 900,
+             [](RouteRun& run) {
+                 run.Hold(kKeyD);
+                 JumpBefore(run, {143});
+             },
+             [](RouteRun& run) { return ExplosiveUnlocked() && StopAt(run, ColumnLeft(154)); }},
+            {"the glass barrier broken", 900,
+             [&seen](RouteRun& run) {
+                 seen.bow.ShootAt(run, PlaceOf(kGlassBarrier), 60.0f, "explosive_arrow");
+             },
+             [&seen](RouteRun&) {
+                 const auto glass = ComponentById<ExplosionDestructibleComponent>(kGlassBarrier);
+                 return seen.bow.Over(glass && glass->destroyed && !ById(kTunnelRock));
+             }},
+            {"into the tunnel to the second checkpoint", 600, [](RouteRun& run) { run.Hold(kKeyD); },
+             [](RouteRun& run) { return Taken(kCheckpoint2) && StopAt(run, ColumnLeft(166)); }},
+            {"to the sunken half's edge", 300, [](RouteRun& run) { run.Hold(kKeyD); },
+             [](RouteRun& run) { return run.Grounded() && StopAt(run, ColumnLeft(172)); }},
+            ShotInTheBack("the tunnel's shield-bearer shot in the back", seen, kTunnelShield),
+            {"past the third checkpoint to the exit", 1500,
+             [](RouteRun& run) {
+                 if (run.gameState != "Level2")
+                     return;
+                 run.Hold(kKeyD);
+                 // Up out of the sunken half at column 197.
+                 JumpBefore(run, {197});
+             },
+             [](RouteRun& run) { return run.gameState == "Level3"; }},
+        });
+}
+
+// A run of Level2's route from the start, on a fresh save folder, up to the step named `last`.
+struct Level2Run {
+    explicit Level2Run(const std::string& last) {
+        Utils::RemoveFile(Utils::GetSaveFolder() + CheckpointComponent::kFileName);
+        Focused focus;
+        driver.settings = "tests\\game\\routes\\levels.json";
+        // The game seeds its random source from the clock: the patrols' draws the same on every run.
+        driver.script = [](int frame) {
+            if (frame == 1)
+                platform::SeedRandom(kSeed);
+        };
+        reached = route.Run(driver, "Level2", last);
+    }
+    PlayerDriver driver;
+    Seen seen;
+    Route route = Level2Route(seen);
+    bool reached = false;
+};
+
+// The log's ERROR lines but those of save files a fresh save folder lacks (the music of "Level2"
+// asks the checkpoint file, the loader the progress file).
+std::string UnexpectedErrors(const std::string& log) {
+    std::string out;
+    std::size_t from = 0;
+    while ((from = log.find("ERROR", from)) != std::string::npos) {
+        const std::size_t end = log.find('\n', from);
+        const std::string line = log.substr(from, end - from);
+        const bool missingSave =
+            line.find("Unable to open the file \"" + Utils::GetSaveFolder()) != std::string::npos;
+        if (!missingSave)
+            out += line + "\n";
+        from = end;
+    }
+    return out;
+}
+
+TEST(FullRoute, Level2FromTheEntranceToLevel3) {
+    Level2Run run("");
+    ASSERT_TRUE(run.reached);
+    EXPECT_EQ(run.driver.restarts, 1) << "only the change into Level3";
+    EXPECT_EQ(UnexpectedErrors(run.driver.log), "");
+}
+
+TEST(Level2RouteTest, FromTheEntranceToTheFirstCheckpoint) {
+    Level2Run run("on to the first checkpoint");
+    ASSERT_TRUE(run.reached);
+    EXPECT_EQ(run.driver.restarts, 0) << "no death on the way";
+    EXPECT_EQ(UnexpectedErrors(run.driver.log), "");
+}
+
+} // namespace

@@ -272,10 +272,6 @@ const std::set<std::string> kNamedResources = {
     "tileset",
 };
 
-// Pictures drawn for a level whose scene is still being built; each comes off this list once its
-// scene names it. Level3's dash unlocker wears "item_unlocker_dash".
-const std::set<std::string> kAwaitingTheirLevel = {"item_unlocker_dash"};
-
 // Every string of the value but the names of entities (which are not references).
 void CollectStrings(const Json::Value& value, const std::string& member, std::set<std::string>& strings) {
     if (value.isString()) {
@@ -328,7 +324,6 @@ void CheckArchetypesUsed(DataSet& data, const std::vector<std::string>& scenes) 
 
 void CheckEntriesNamed(DataSet& data, const std::vector<std::string>& scenes) {
     std::set<std::string> named = kNamedResources;
-    named.insert(kAwaitingTheirLevel.begin(), kAwaitingTheirLevel.end());
     for (const auto& [name, archetype] : data.archetypes)
         CollectStrings(archetype, "", named);
     for (const std::string& scene : scenes)

@@ -17,6 +17,8 @@ import gen_maps  # noqa: E402
 import pixelart  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# The descriptions share their cell geometry (levels/grid.py).
+sys.path.insert(0, os.path.join(HERE, "levels"))
 
 
 def cell_centre(columns, rows, cell):

@@ -3,10 +3,9 @@ two ledges, the eight-cell cliff, the canopy and the way down to the exit at the
 
 Places are map cells (column, row from the bottom); the letters of the text map mark them."""
 
-MAP = "level1"
+from grid import CAMERAS
 
-CAMERAS = ["MainCamera", "HUDCamera", "ArrowMenuCamera", "SkyCamera", "FarBGCamera", "MidBGCamera",
-           "NearBGCamera", "FrontBGCamera", "FarFGCamera", "NearFGCamera"]
+MAP = "level1"
 
 OBJECTS = [
     # Above "P": the hero drops onto the meadow, walks a few steps and takes control at the trigger.

@@ -6,24 +6,13 @@ and 3 and the second shield-bearer, and the exit at the right edge.
 Places are map cells (column, row from the bottom); the letters of the text map mark them. The
 floor's top is row 8 (y -576), the ledge's row 12 (y -320)."""
 
+from grid import CAMERAS, Grid, whole
+
 MAP = "level2"
 COLUMNS, ROWS = 220, 34
 
-CAMERAS = ["MainCamera", "HUDCamera", "ArrowMenuCamera", "SkyCamera", "FarBGCamera", "MidBGCamera",
-           "NearBGCamera", "FrontBGCamera", "FarFGCamera", "NearFGCamera"]
-
-
-def whole(value):
-    return int(value) if value == int(value) else value
-
-
-def x_of(column):
-    return whole((column + 0.5) * 64 - COLUMNS * 32)
-
-
-def standing(column, row, height):
-    """An object of the height standing on the floor whose top is the row's bottom edge."""
-    return {"class TransformComponent": {"Transform": {"translation": [x_of(column), whole(row * 64 - ROWS * 32 + height / 2)]}}}
+GRID = Grid(COLUMNS, ROWS)
+x_of, standing = GRID.x_of, GRID.standing
 
 
 def patrol_path(columns, row):

@@ -6,40 +6,14 @@ hall off the shaft's bottom (129-145, rows 3-6), the corridor past the barriers 
 
 Places are map cells (column, row from the bottom). The prison block (the rock and the scene, the
 prison, the pipes, the machine's picture, the side hall's doors) comes from level3_prison.py."""
-import importlib.util
-import os
+import level3_prison
+from grid import CAMERAS, Grid, ref
 
 MAP = "level3"
 COLUMNS, ROWS = 180, 60
 
-CAMERAS = ["MainCamera", "HUDCamera", "ArrowMenuCamera", "SkyCamera", "FarBGCamera", "MidBGCamera",
-           "NearBGCamera", "FrontBGCamera", "FarFGCamera", "NearFGCamera"]
-
-
-def whole(value):
-    return int(value) if value == int(value) else value
-
-
-def x_of(column):
-    return whole((column + 0.5) * 64 - COLUMNS * 32)
-
-
-def y_of(row):
-    """The bottom edge of the row."""
-    return whole(row * 64 - ROWS * 32)
-
-
-def standing(column, row, height):
-    """An object of the height standing on the floor whose top is the row's bottom edge."""
-    return {"class TransformComponent": {"Transform": {"translation": [x_of(column), whole(y_of(row) + height / 2)]}}}
-
-
-def prison_block():
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "level3_prison.py")
-    spec = importlib.util.spec_from_file_location("level3_prison", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module.OBJECTS
+GRID = Grid(COLUMNS, ROWS)
+x_of, top_of, standing, path = GRID.x_of, GRID.top_of, GRID.standing, GRID.path
 
 
 OBJECTS = [
@@ -69,19 +43,6 @@ OBJECTS = [
 ]
 
 
-def path(nodes):
-    """A "path" through the given world points."""
-    return {"class TransformComponent": {"Transform": {"translation": [0, 0]}},
-            "class PathComponent": {"nodes": [
-                {"archetype": "path_node",
-                 "properties": {"class TransformComponent": {"Transform": {"translation": list(point)}}}}
-                for point in nodes]}}
-
-
-def ref(name, ident):
-    return {"name": name, "id": ident}
-
-
 def upper_hall():
     """Past checkpoint 1: the patroler (its 3-node path over columns 38-46, facing the hero coming
     in), the switch at 48 that opens the door at 51 for 4 s (the door closes the hall under its
@@ -89,7 +50,7 @@ def upper_hall():
     on: down into the corridor under the hall. Ids 30-39."""
     patroler = standing(42, 53, 112)
     patroler["class PatrolerBehaviorComponent"] = {"path_object": ref("patroler_path", 30), "looking_right": False}
-    height = y_of(53) + 56
+    height = top_of(53) + 56
     return [
         (30, "path", "patroler_path", None, path([(x_of(c), height) for c in (38, 42, 46)])),
         (31, "enemy_patroler", "enemy_patroler", None, patroler),
@@ -102,7 +63,7 @@ def upper_hall():
             "Time of 1 direction": 1.0}})),
         # In the pit's top row, across its four cells.
         (35, "trampilla", "trampilla", None,
-         {"class TransformComponent": {"Transform": {"translation": [x_of(57) + 32, y_of(53) - 32]}}}),
+         {"class TransformComponent": {"Transform": {"translation": [x_of(57) + 32, top_of(53) - 32]}}}),
     ]
 
 
@@ -122,7 +83,7 @@ def colour_room():
     shield["class ShieldBehaviorComponent"] = {"path_object": ref("shield_path", 50)}
     objects += [
         (49, "door", "door", None, standing(98, 47, 256)),
-        (50, "path", "shield_path", None, path([(x_of(c), y_of(40) + 64) for c in (74, 90)])),
+        (50, "path", "shield_path", None, path([(x_of(c), top_of(40) + 64) for c in (74, 90)])),
         (51, "enemy_shield", "enemy_shield", None, shield),
     ]
     return objects
@@ -162,7 +123,7 @@ def dressing():
             "class TransformComponent": {"Transform": {"scale": [64, 64]}}}))
     for i, column in enumerate((158, 164, 170)):
         objects.append((330 + i, "particle_prop", f"steam_vent_{i + 1}", None, {
-            "class TransformComponent": {"Transform": {"translation": [x_of(column), y_of(9) + 96]}},
+            "class TransformComponent": {"Transform": {"translation": [x_of(column), top_of(9) + 96]}},
             "class ParticleEditableComponent": {
                 "lifetime_min": 1.2, "lifetime_max": 2.0,
                 "emit_rate_per_second_min": 6, "emit_rate_per_second_max": 9,
@@ -189,4 +150,4 @@ def dressing():
 
 
 OBJECTS += upper_hall() + colour_room() + lower_works() + dressing()
-OBJECTS += prison_block()
+OBJECTS += level3_prison.OBJECTS

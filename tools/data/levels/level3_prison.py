@@ -7,6 +7,8 @@ The timing: a pipe waits 0.5 s and flows 1.0 s, so the pipes keep the pace of th
 the camera passes each pipe while it flows; the last leg takes 1.8 s so that the sixth pipe has
 emptied before the machine's charge begins."""
 
+from grid import Grid, ref
+
 COLUMNS, ROWS = 180, 60
 PIPE_ROWS = (48, 42, 36, 30, 24, 18, 12)
 DESCENT_ROWS = (46, 40, 34, 28, 22, 14)
@@ -16,39 +18,16 @@ FLOW = 1.0
 LEGS = (1.5, 1.5, 1.5, 1.5, 1.5, 1.8)
 ORDINALS = ("first", "second", "third", "fourth", "fifth", "sixth", "seventh")
 
-
-def whole(value):
-    return int(value) if value == int(value) else value
-
-
-def x_of(column):
-    return whole((column + 0.5) * 64 - COLUMNS * 32)
-
-
-def y_of(row):
-    """The centre of the row."""
-    return whole((row + 0.5) * 64 - ROWS * 32)
+GRID = Grid(COLUMNS, ROWS)
+x_of, y_of, standing = GRID.x_of, GRID.y_of, GRID.standing
 
 
 def at(column, y, **transform):
-    placed = {"translation": [x_of(column), whole(y)]}
-    placed.update(transform)
-    return {"class TransformComponent": {"Transform": placed}}
-
-
-def standing(column, floor_row, height, **transform):
-    """On the floor whose top is the row's bottom edge."""
-    return at(column, floor_row * 64 - ROWS * 32 + height / 2, **transform)
-
-
-def ref(name, ident):
-    return {"name": name, "id": ident}
+    return GRID.at(x_of(column), y, **transform)
 
 
 def path(cells):
-    nodes = [{"archetype": "path_node", "properties": at(column, y_of(row))} for column, row in cells]
-    return {"class TransformComponent": {"Transform": {"translation": [0, 0]}},
-            "class PathComponent": {"nodes": nodes}}
+    return GRID.path([(x_of(column), y_of(row)) for column, row in cells])
 
 
 ROCK = ref("breakable_rock", 4701)

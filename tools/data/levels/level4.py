@@ -7,48 +7,13 @@ Places are map cells (column, row from the bottom); the letters of the text map 
 floor's top is row 4 (y -896) all along, the sniper's wall's row 10 (y -512), the collectible's
 ledge's row 14 (y -256)."""
 
+from grid import CAMERAS, Grid, ref, whole
+
 MAP = "level4"
 COLUMNS, ROWS = 240, 36
 
-CAMERAS = ["MainCamera", "HUDCamera", "ArrowMenuCamera", "SkyCamera", "FarBGCamera", "MidBGCamera",
-           "NearBGCamera", "FrontBGCamera", "FarFGCamera", "NearFGCamera"]
-
-
-def whole(value):
-    return int(value) if value == int(value) else value
-
-
-def x_of(column):
-    return whole((column + 0.5) * 64 - COLUMNS * 32)
-
-
-def y_of(row):
-    """The centre of a row's cells."""
-    return whole((row + 0.5) * 64 - ROWS * 32)
-
-
-def top_of(row):
-    """The bottom edge of a row: the top of the solid cells under it."""
-    return whole(row * 64 - ROWS * 32)
-
-
-def at(x, y):
-    return {"class TransformComponent": {"Transform": {"translation": [x, y]}}}
-
-
-def standing(column, row, height):
-    """An object of the height standing on the floor whose top is the row's bottom edge."""
-    return at(x_of(column), whole(top_of(row) + height / 2))
-
-
-def ref(name, ident):
-    return {"name": name, "id": ident}
-
-
-def path(points):
-    """A path over world points."""
-    nodes = [{"archetype": "path_node", "properties": at(x, y)} for x, y in points]
-    return dict(at(0, 0), **{"class PathComponent": {"nodes": nodes}})
+GRID = Grid(COLUMNS, ROWS)
+x_of, y_of, top_of, at, standing, path = GRID.x_of, GRID.y_of, GRID.top_of, GRID.at, GRID.standing, GRID.path
 
 
 def cells(*places):

@@ -9,55 +9,14 @@ floor's top is row 8 (y -768) but for the pools (acid at row 5, its top at row 6
 columns 80-82 and the block at 128-132 (top row 10) and the bridge at 83-125 (top row 12), open at
 104-105 over the shields' hall (its floor at row 8; the block is its way out)."""
 
+from grid import CAMERAS, Grid, ref
+
 MAP = "level5"
 COLUMNS, ROWS = 260, 40
 
-CAMERAS = ["MainCamera", "HUDCamera", "ArrowMenuCamera", "SkyCamera", "FarBGCamera", "MidBGCamera",
-           "NearBGCamera", "FrontBGCamera", "FarFGCamera", "NearFGCamera"]
-
 FLOOR, BLOCK, BRIDGE = 8, 10, 12
-
-
-def whole(value):
-    return int(value) if value == int(value) else value
-
-
-def x_of(column):
-    return whole((column + 0.5) * 64 - COLUMNS * 32)
-
-
-def y_of(row):
-    return whole((row + 0.5) * 64 - ROWS * 32)
-
-
-def top_of(row):
-    """The y of the bottom edge of the row: the top of the solid cells below it."""
-    return whole(row * 64 - ROWS * 32)
-
-
-def at(x, y, **more):
-    transform = {"translation": [whole(x), whole(y)]}
-    transform.update(more)
-    return {"class TransformComponent": {"Transform": transform}}
-
-
-def standing(column, row, height):
-    """An object of the height standing on the floor whose top is the row's bottom edge."""
-    return at(x_of(column), top_of(row) + height / 2)
-
-
-def path(points, speeds=None):
-    nodes = []
-    for index, (x, y) in enumerate(points):
-        node = {"class TransformComponent": {"Transform": {"translation": [whole(x), whole(y)]}}}
-        if speeds:
-            node["class PathNodeComponent"] = {"Data for the user of the node": speeds[index]}
-        nodes.append({"archetype": "path_node", "properties": node})
-    return {"class TransformComponent": {"Transform": {"translation": [0, 0]}}, "class PathComponent": {"nodes": nodes}}
-
-
-def ref(name, ident):
-    return {"name": name, "id": ident}
+GRID = Grid(COLUMNS, ROWS)
+x_of, y_of, top_of, at, standing, path = GRID.x_of, GRID.y_of, GRID.top_of, GRID.at, GRID.standing, GRID.path
 
 
 OBJECTS = [

@@ -6,38 +6,12 @@ an explosive arrow into the machine ends the game.
 Places are map cells (column, row from the bottom). The floor's top is row 8 (y -768); the pit
 under the bridge (columns 40-54) has its floor's top at row 3, the machine's dais at row 10."""
 
+from grid import CAMERAS, Grid
+
 MAP = "level6"
 COLUMNS, ROWS = 160, 40
-
-CAMERAS = ["MainCamera", "HUDCamera", "ArrowMenuCamera", "SkyCamera", "FarBGCamera", "MidBGCamera",
-           "NearBGCamera", "FrontBGCamera", "FarFGCamera", "NearFGCamera"]
-
-
-def whole(value):
-    return int(value) if value == int(value) else value
-
-
-def x_of(column):
-    return whole((column + 0.5) * 64 - COLUMNS * 32)
-
-
-def y_of(row):
-    return whole((row + 0.5) * 64 - ROWS * 32)
-
-
-def at(x, y, **transform):
-    return {"class TransformComponent": {"Transform": dict(translation=[x, y], **transform)}}
-
-
-def standing(column, row, height):
-    """An object of the height standing on the floor whose top is the row's bottom edge."""
-    return at(x_of(column), whole(row * 64 - ROWS * 32 + height / 2))
-
-
-def path(points):
-    """A path through world points."""
-    nodes = [{"archetype": "path_node", "properties": at(x, y)} for x, y in points]
-    return dict(at(0, 0), **{"class PathComponent": {"nodes": nodes}})
+GRID = Grid(COLUMNS, ROWS)
+x_of, y_of, at, standing, path = GRID.x_of, GRID.y_of, GRID.at, GRID.standing, GRID.path
 
 
 def drone(ident, path_id, columns, row):

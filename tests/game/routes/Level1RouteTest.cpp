@@ -47,19 +47,9 @@ float RowTop(int row) {
     return 64.0f * static_cast<float>(row + 1) - 960.0f;
 }
 
-class Focused {
-public:
-    Focused() { platform::SetKeyboardFocusForTesting(1); }
-    ~Focused() { platform::SetKeyboardFocusForTesting(-1); }
-};
-
 bool Taken(const char* checkpoint) {
     const auto object = Factory::FindObject(checkpoint);
     return object && object->GetComponent<CheckpointComponent>()->taken;
-}
-
-bool CheckpointWritten() {
-    return std::filesystem::exists(Utils::GetSaveFolder() + CheckpointComponent::kFileName);
 }
 
 bool SceneIn(const char* state) {
@@ -69,11 +59,8 @@ bool SceneIn(const char* state) {
 }
 
 // Jumps when standing just before the left edge of each of `columns`, walking right.
-void JumpBefore(RouteRun& run, std::initializer_list<int> columns) {
-    const float x = run.HeroAt().x;
-    for (const int column : columns)
-        if (run.Grounded() && x > ColumnLeft(column) - 90.0f && x < ColumnLeft(column))
-            run.Tap(kSpace);
+void JumpBefore(RouteRun& run, const std::vector<int>& columns) {
+    JumpBeforeColumns(run, ColumnLeft, columns);
 }
 
 // What the run saw, checked at its end.

@@ -48,12 +48,6 @@ float ColumnLeft(int column) {
     return 64.0f * static_cast<float>(column) - 7040.0f;
 }
 
-class Focused {
-public:
-    Focused() { platform::SetKeyboardFocusForTesting(1); }
-    ~Focused() { platform::SetKeyboardFocusForTesting(-1); }
-};
-
 // The live scene object with that id.
 std::shared_ptr<Entity> ById(std::int32_t id) {
     for (const auto& [key, entity] : Factory::getObjects())
@@ -75,10 +69,6 @@ Vector2 PlaceOf(std::int32_t id) {
 bool Taken(std::int32_t id) {
     const auto checkpoint = ComponentById<CheckpointComponent>(id);
     return checkpoint && checkpoint->taken;
-}
-
-bool CheckpointWritten() {
-    return std::filesystem::exists(Utils::GetSaveFolder() + CheckpointComponent::kFileName);
 }
 
 bool PatrolerDead(std::int32_t id) {
@@ -198,11 +188,8 @@ bool StopAt(RouteRun& run, float x) {
 }
 
 // Jumps when standing just before the left edge of each of `columns`, walking right.
-void JumpBefore(RouteRun& run, std::initializer_list<int> columns) {
-    const float x = run.HeroAt().x;
-    for (const int column : columns)
-        if (run.Grounded() && x > ColumnLeft(column) - 90.0f && x < ColumnLeft(column))
-            run.Tap(kSpace);
+void JumpBefore(RouteRun& run, const std::vector<int>& columns) {
+    JumpBeforeColumns(run, ColumnLeft, columns);
 }
 
 // The platform within `reach` of its path's node.

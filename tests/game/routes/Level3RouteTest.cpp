@@ -48,12 +48,6 @@ float RowTop(int row) {
     return 64.0f * static_cast<float>(row + 1) - 1920.0f;
 }
 
-class Focused {
-public:
-    Focused() { platform::SetKeyboardFocusForTesting(1); }
-    ~Focused() { platform::SetKeyboardFocusForTesting(-1); }
-};
-
 // The scene's object of that name and id (several share a name).
 std::shared_ptr<Entity> ById(const char* name, std::int32_t id) {
     for (const auto& object : Factory::FindObjects(name))
@@ -80,10 +74,6 @@ std::string Errors(const std::string& log) {
         from = end;
     }
     return errors;
-}
-
-bool CheckpointWritten() {
-    return std::filesystem::exists(Utils::GetSaveFolder() + CheckpointComponent::kFileName);
 }
 
 bool Pressed(std::int32_t id) {
@@ -117,11 +107,8 @@ Vector2 PreviewEnd() {
 }
 
 // Jumps when standing just before the left edge of each of `columns`, walking right.
-void JumpBefore(RouteRun& run, std::initializer_list<int> columns) {
-    const float x = run.HeroAt().x;
-    for (const int column : columns)
-        if (run.Grounded() && x > ColumnLeft(column) - 90.0f && x < ColumnLeft(column))
-            run.Tap(kSpace);
+void JumpBefore(RouteRun& run, const std::vector<int>& columns) {
+    JumpBeforeColumns(run, ColumnLeft, columns);
 }
 
 // Walks right until the hero's x passes `x`, then stops.

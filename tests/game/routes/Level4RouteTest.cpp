@@ -34,12 +34,6 @@ constexpr float kWallTop = -512.0f;
 // The hero's centre when he stands on the floor.
 constexpr float kOnFloor = kFloorTop + 57.6f;
 
-class Focused {
-public:
-    Focused() { platform::SetKeyboardFocusForTesting(1); }
-    ~Focused() { platform::SetKeyboardFocusForTesting(-1); }
-};
-
 // The level's checkpoints share the name "checkpoint" (it keeps their sound): found by column.
 std::shared_ptr<CheckpointComponent> CheckpointAt(int column) {
     for (const std::shared_ptr<Entity>& object : Factory::FindObjects("checkpoint")) {
@@ -73,16 +67,9 @@ Vector2 WallLift() {
     return PlatformBetween(ColumnLeft(58) - 1.0f, ColumnLeft(58) + 1.0f, kFloorTop);
 }
 
-bool CheckpointWritten() {
-    return std::filesystem::exists(Utils::GetSaveFolder() + CheckpointComponent::kFileName);
-}
-
 // Jumps when standing just before the left edge of each of `columns`, walking right.
-void JumpBefore(RouteRun& run, std::initializer_list<int> columns) {
-    const float x = run.HeroAt().x;
-    for (const int column : columns)
-        if (run.Grounded() && x > ColumnLeft(column) - 90.0f && x < ColumnLeft(column))
-            run.Tap(kSpace);
+void JumpBefore(RouteRun& run, const std::vector<int>& columns) {
+    JumpBeforeColumns(run, ColumnLeft, columns);
 }
 
 Route Level4Route() {

@@ -37,16 +37,6 @@ float RowTop(int row) {
     return 64.0f * static_cast<float>(row + 1) - 1280.0f;
 }
 
-class Focused {
-public:
-    Focused() { platform::SetKeyboardFocusForTesting(1); }
-    ~Focused() { platform::SetKeyboardFocusForTesting(-1); }
-};
-
-bool CheckpointWritten() {
-    return std::filesystem::exists(Utils::GetSaveFolder() + CheckpointComponent::kFileName);
-}
-
 // The city checkpoints are all named "checkpoint": the one standing in the column.
 bool TakenAt(int column) {
     for (const auto& object : Factory::FindObjects("checkpoint")) {
@@ -63,11 +53,8 @@ bool DoorOpen(const char* name) {
 }
 
 // Jumps when standing just before the left edge of each of `columns`, walking right.
-void JumpBefore(RouteRun& run, std::initializer_list<int> columns) {
-    const float x = run.HeroAt().x;
-    for (const int column : columns)
-        if (run.Grounded() && x > ColumnLeft(column) - 90.0f && x < ColumnLeft(column))
-            run.Tap(kSpace);
+void JumpBefore(RouteRun& run, const std::vector<int>& columns) {
+    JumpBeforeColumns(run, ColumnLeft, columns);
 }
 
 struct Span {

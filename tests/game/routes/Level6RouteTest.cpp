@@ -3,9 +3,9 @@
 // switch and its door, the second checkpoint, and an explosive arrow into the machine, which ends
 // the level into "Level18". Under the sanitizers it runs to the first checkpoint.
 #include "app/Input.h"
+#include "foundation/Parser.h"
 #include "foundation/Utils.h"
 #include "game/enemies/DroneBehaviorComponent.h"
-#include "foundation/Parser.h"
 #include "game/level/CheckpointComponent.h"
 #include "game/level/NextLevelLoader.h"
 #include "game/player/PlayerControlComponent.h"
@@ -42,16 +42,6 @@ Vector2 CellCentre(int column, int row) {
     return Vector2(ColumnLeft(column) + 32.0f, 64.0f * static_cast<float>(row) + 32.0f - 1280.0f);
 }
 
-class Focused {
-public:
-    Focused() { platform::SetKeyboardFocusForTesting(1); }
-    ~Focused() { platform::SetKeyboardFocusForTesting(-1); }
-};
-
-bool CheckpointWritten() {
-    return std::filesystem::exists(Utils::GetSaveFolder() + CheckpointComponent::kFileName);
-}
-
 Vector2 PositionOf(const std::shared_ptr<Entity>& object) {
     return object->GetComponent<TransformComponent>()->transform.get().translation;
 }
@@ -81,10 +71,7 @@ float PreviewMiss(const Vector2& target) {
 
 // Jumps when standing just before the left edge of each of `columns`, walking right.
 void JumpBefore(RouteRun& run, const std::vector<int>& columns) {
-    const float x = run.HeroAt().x;
-    for (const int column : columns)
-        if (run.Grounded() && x > ColumnLeft(column) - 90.0f && x < ColumnLeft(column))
-            run.Tap(kSpace);
+    JumpBeforeColumns(run, ColumnLeft, columns);
 }
 
 // An explosive arrow aimed as a player would: the bow drawn, the aim raised from the straight line
@@ -167,34 +154,36 @@ Route Level6Route(Shots& shots) {
     auto standingAt = [](int column) {
         return [column](RouteRun& run) { return run.HeroAt().x >= ColumnLeft(column) && run.HeroIn("Idle"); };
     };
-    return Route(
-        "Level6",
-        {
-            {"walk in through the gate", 400, nullptr,
-             [](RouteRun& run) { return run.Grounded() && run.HeroIn("Idle"); }},
-            {"under the first drone's reach", 300, walkTo(11, {}), standingAt(11)},
-            {"an explosive arrow into the first drone", 600, nullptr,
-             [&shots](RouteRun& run) { return shots.first.Aim(run); }},
-            {"the first drone falls", 300, Shot::Release, [](RouteRun& run) { return run.inStep > 3 && DroneDown(kFirstDrone); }},
-            {"over the pit to the first checkpoint", 900, walkTo(62, {40, 53}),
-             [](RouteRun& run) { return run.HeroAt().x >= ColumnLeft(61) && CheckpointWritten(); }},
-            {"under the second drone's reach", 300, walkTo(62, {}), standingAt(62)},
-            {"an explosive arrow into the second drone", 600, nullptr,
-             [&shots](RouteRun& run) { return shots.second.Aim(run); }},
-            {"the second drone falls", 300, Shot::Release, [](RouteRun& run) { return run.inStep > 3 && DroneDown(kSecondDrone); }},
-            {"the final switch opens the door", 1200, walkTo(126, {103, 106}), standingAt(126)},
-            {"an explosive arrow into the machine", 600, nullptr,
-             [&shots](RouteRun& run) { return shots.machine.Aim(run); }},
-            {"the machine ends the game's last level", 900, Shot::Release,
-             [](RouteRun& run) { return run.gameState == "Level18"; }},
-        });
+    return Route("Level6",
+                 {
+                     {"walk in through the gate", 400, nullptr,
+                      [](RouteRun& run) { return run.Grounded() && run.HeroIn("Idle"); }},
+                     {"under the first drone's reach", 300, walkTo(11, {}), standingAt(11)},
+                     {"an explosive arrow into the first drone", 600, nullptr,
+                      [&shots](RouteRun& run) { return shots.first.Aim(run); }},
+                     {"the first drone falls", 300, Shot::Release,
+                      [](RouteRun& run) { return run.inStep > 3 && DroneDown(kFirstDrone); }},
+                     {"over the pit to the first checkpoint", 900, walkTo(62, {40, 53}),
+                      [](RouteRun& run) { return run.HeroAt().x >= ColumnLeft(61) && CheckpointWritten(); }},
+                     {"under the second drone's reach", 300, walkTo(62, {}), standingAt(62)},
+                     {"an explosive arrow into the second drone", 600, nullptr,
+                      [&shots](RouteRun& run) { return shots.second.Aim(run); }},
+                     {"the second drone falls", 300, Shot::Release,
+                      [](RouteRun& run) { return run.inStep > 3 && DroneDown(kSecondDrone); }},
+                     {"the final switch opens the door", 1200, walkTo(126, {103, 106}), standingAt(126)},
+                     {"an explosive arrow into the machine", 600, nullptr,
+                      [&shots](RouteRun& run) { return shots.machine.Aim(run); }},
+                     {"the machine ends the game's last level", 900, Shot::Release,
+                      [](RouteRun& run) { return run.gameState == "Level18"; }},
+                 });
 }
 
 struct Level6Run {
     explicit Level6Run(const std::string& last) {
         Utils::RemoveFile(Utils::GetSaveFolder() + CheckpointComponent::kFileName);
         // The progress the levels before this one leave, so the level reads it as when played on.
-        Parser::SaveToFile(Utils::GetSaveFolder() + NextLevelLoader::kProgressFile, Json::Value(Json::objectValue), true);
+        Parser::SaveToFile(Utils::GetSaveFolder() + NextLevelLoader::kProgressFile,
+                           Json::Value(Json::objectValue), true);
         Focused focus;
         driver.settings = "tests\\game\\routes\\levels.json";
         reached = route.Run(driver, "Level6", last);

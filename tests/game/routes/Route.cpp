@@ -1,15 +1,19 @@
 #include "Route.h"
 
 #include "app/Application.h"
+#include "foundation/Utils.h"
+#include "game/level/CheckpointComponent.h"
 #include "game/player/PlayerControlComponent.h"
 #include "objects/Entity.h"
 #include "objects/TransformComponent.h"
+#include "platform/Window.h"
 
 #include "../player/PlayerDriver.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <numeric>
 
 Vector2 RouteRun::HeroAt() const {
@@ -125,4 +129,24 @@ bool Route::Run(PlayerDriver& driver, const std::string& firstState, const std::
     driver.script = previous;
     run.LetAll();
     return !failed && current == count;
+}
+
+Focused::Focused() {
+    platform::SetKeyboardFocusForTesting(1);
+}
+
+Focused::~Focused() {
+    platform::SetKeyboardFocusForTesting(-1);
+}
+
+bool CheckpointWritten() {
+    return std::filesystem::exists(Utils::GetSaveFolder() + CheckpointComponent::kFileName);
+}
+
+void JumpBeforeColumns(RouteRun& run, float (*left)(int), const std::vector<int>& columns) {
+    constexpr std::uint64_t kSpace = 32;
+    const float x = run.HeroAt().x;
+    for (const int column : columns)
+        if (run.Grounded() && x > left(column) - 90.0f && x < left(column))
+            run.Tap(kSpace);
 }

@@ -74,3 +74,18 @@ private:
     std::string name;
     std::vector<RouteStep> steps;
 };
+
+// What every level's route needs besides its steps.
+// The window keeps the keyboard's focus while it lives, so that pushed keys reach the game.
+class Focused {
+public:
+    Focused();
+    ~Focused();
+};
+
+// The checkpoint file is in the save folder.
+bool CheckpointWritten();
+
+// Taps jump while standing, walking right, just before the left edge (given by `left`) of each of
+// `columns`: a gap or a step ahead.
+void JumpBeforeColumns(RouteRun& run, float (*left)(int), const std::vector<int>& columns);

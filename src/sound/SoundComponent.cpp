@@ -73,7 +73,7 @@ std::shared_ptr<Voice> SoundComponent::Play(const std::string& name) {
     if (voice) {
         voice->SetVolume(entry->volume * my_volume);
         voice->owner = getSelfAs<SoundComponent>();
-        entry->voice = voice;
+        Claim(*entry, voice);
     }
     return voice;
 }
@@ -86,7 +86,7 @@ std::shared_ptr<Voice> SoundComponent::PlayLooped(const std::string& name, bool 
     if (const std::shared_ptr<Voice> own = entry->voice.lock(); own && Owns(*own))
         system->StopVoice(own);
     std::shared_ptr<Voice> voice = system->PlaySoundLooped(entry->sound.lock(), paused, nullptr);
-    entry->voice = voice;
+    Claim(*entry, voice);
     if (voice) {
         voice->SetVolume(volume != -1.0f ? my_volume * volume : entry->volume * my_volume);
         voice->owner = getSelfAs<SoundComponent>();
@@ -94,9 +94,18 @@ std::shared_ptr<Voice> SoundComponent::PlayLooped(const std::string& name, bool 
     return voice;
 }
 
+void SoundComponent::Claim(Entry& entry, const std::shared_ptr<Voice>& voice) {
+    // The pool lends a freed voice out again: a sound that had it before must not reach it.
+    for (auto& [name, other] : sounds)
+        if (&other != &entry && voice && other.voice.lock() == voice)
+            other.voice.reset();
+    entry.voice = voice;
+}
+
 void SoundComponent::Pause(const std::string& name) {
     const std::shared_ptr<Voice> voice = getVoice(name);
-    if (!voice || !voice->channel)
+    // A voice the pool has lent to another component plays that component's sound.
+    if (!voice || !voice->channel || !Owns(*voice))
         return;
     voice->paused = true;
     platform::PauseChannel(voice->channel);

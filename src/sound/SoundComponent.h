@@ -51,6 +51,8 @@ public:
     float my_volume = 1.0f;
 
 private:
+    // Gives the entry the voice it now plays, taking it from any other entry that had it before.
+    void Claim(Entry& entry, const std::shared_ptr<Voice>& voice);
     Entry* Find(const std::string& name);
     const Entry* Find(const std::string& name) const;
 

@@ -107,6 +107,21 @@ TEST_F(SoundComponentTest, ALoopAskedForAgainRestartsOnAFreshVoice) {
     EXPECT_EQ(InUse(), 1u);
 }
 
+// A paused track's voice goes back to the pool, which may lend it again to another of the
+// component's sounds: pausing the old name afterwards leaves that sound playing.
+TEST_F(SoundComponentTest, AVoiceLentAgainAnswersOnlyToTheSoundItNowPlays) {
+    const std::shared_ptr<SoundComponent> sounds = Make(kEntity);
+    const std::shared_ptr<Voice> first = sounds->PlayLooped("loop", false, -1.0f);
+    sounds->Pause("loop");
+    Update();
+    const std::shared_ptr<Voice> next = sounds->PlayLooped("blip", false, -1.0f);
+    ASSERT_EQ(next, first) << "the pool lends the freed voice again";
+    EXPECT_EQ(sounds->getVoice("loop"), nullptr);
+    sounds->Pause("loop");
+    EXPECT_FALSE(next->paused);
+    EXPECT_TRUE(platform::IsChannelPlaying(next->channel));
+}
+
 TEST_F(SoundComponentTest, TerminateStopsOnlyTheVoicesItOwns) {
     const std::shared_ptr<SoundComponent> leaving = Make(kEntity);
     const std::shared_ptr<SoundComponent> staying = Make(kEntity);

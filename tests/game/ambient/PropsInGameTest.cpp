@@ -126,6 +126,7 @@ TEST(PropsInGameTest, TheSwarmFliesRoundItsCentreAndCapsulesRunBehindTheirRail) 
     std::shared_ptr<BugSystemComponent> swarm;
     std::shared_ptr<Entity> rail;
     int bugsSeen = 0;
+    int bugsInView = 0;
     int strayPixels = 0;
     float farthest = 0;
     int swarmPixels = 0;
@@ -169,8 +170,14 @@ TEST(PropsInGameTest, TheSwarmFliesRoundItsCentreAndCapsulesRunBehindTheirRail) 
         }
         if (frame != 90)
             return;
-        for (const BugSystemComponent::Bug& bug : swarm->bugs)
-            bugsSeen += IsMagenta(picture.At(camera->WorldToView(bug.transform.translation))) ? 1 : 0;
+        // Bugs flying past the view's edge are left out: where they fly is random.
+        for (const BugSystemComponent::Bug& bug : swarm->bugs) {
+            const Vector2 view = camera->WorldToView(bug.transform.translation);
+            if (std::abs(view.x) > 630 || std::abs(view.y) > 350)
+                continue;
+            ++bugsInView;
+            bugsSeen += IsMagenta(picture.At(view)) ? 1 : 0;
+        }
         // Every bug pixel round the centre belongs to a bug: the swarm draws where its bugs are.
         const Vector2 centre = camera->WorldToView(swarm->center);
         for (float x = -420; x <= 420; x += 2)
@@ -189,7 +196,8 @@ TEST(PropsInGameTest, TheSwarmFliesRoundItsCentreAndCapsulesRunBehindTheirRail) 
     };
     driver.Run();
     ASSERT_TRUE(swarm);
-    EXPECT_EQ(bugsSeen, static_cast<int>(swarm->bugs.size()));
+    EXPECT_GT(bugsInView, 0);
+    EXPECT_EQ(bugsSeen, bugsInView);
     EXPECT_GT(swarmPixels, 0);
     EXPECT_EQ(strayPixels, 0);
     EXPECT_LT(farthest, 400.0f);

@@ -113,7 +113,8 @@ private:
         if (event.frame == inputs.walkTo)
             HandleInputMessage(platform::MessageKind::KeyUp, kWalkKey);
         if (event.frame == inputs.aimFrame) {
-            SDL_WarpMouseInWindow(WindowManager::GetHandle(), kWidth / 2 + inputs.aimX, kHeight / 2 + inputs.aimY);
+            SDL_WarpMouseInWindow(WindowManager::GetHandle(), kWidth / 2 + inputs.aimX,
+                                  kHeight / 2 + inputs.aimY);
             HandleInputMessage(platform::MessageKind::RightButtonDown, 0);
         }
         shootThisFrame = event.frame == frame;
@@ -166,8 +167,7 @@ bool ReadInput(const std::string& text, Inputs& inputs) {
         in >> inputs.aimFrame;
         if (!in.eof() && in.peek() == ':')
             in >> separator >> inputs.aimX >> separator >> inputs.aimY;
-    }
-    else if (kind == "walk")
+    } else if (kind == "walk")
         in >> inputs.walkFrom >> separator >> inputs.walkTo;
     else if (kind == "place")
         in >> inputs.placeFrame >> separator >> inputs.place.x >> separator >> inputs.place.y;

@@ -1,11 +1,8 @@
 // The shipped Level3: from the second checkpoint the hero walks into the rock on the prison
 // walkway, and the prison scene plays out with the level's numbers; at each stop the view shows
 // what the scene shows there whole, between the bars.
-#include "engine/Engine.h"
 #include "foundation/Utils.h"
 #include "game/level/CheckpointComponent.h"
-#include "graphics/GraphicsSystem.h"
-#include "graphics/PrettyCameraBehaviorCMP.h"
 #include "objects/Entity.h"
 #include "objects/ObjectHierarchyComponent.h"
 #include "objects/TransformComponent.h"
@@ -53,21 +50,17 @@ Box BoxOf(const std::string& what, const Property<Factory::CogPath>& reference) 
     return BoxOf(what, reference.get().getEntity());
 }
 
+// Half the view the bars leave: they close from its top and bottom edges.
+Vector2 Between(const PrisonFrame& seen) {
+    return Vector2(kHalfView.x, kHalfView.y * seen.bars);
+}
+
 // The final machine and the bar the scene charges, a child of it.
 std::vector<Box> MachineBoxes(const Level3Cinematic& scene) {
     const auto machine = scene.finalMachine.get().getEntity();
     const auto hierarchy = machine ? machine->GetComponent<ObjectHierarchyComponent>() : nullptr;
     return {BoxOf("machine", machine),
             BoxOf("machine's bar", hierarchy ? hierarchy->FindChild("final_machine_energy") : nullptr)};
-}
-
-// Half the view between the camera's bars: they close from the top and the bottom edges in.
-Vector2 SeenHalf() {
-    const GraphicsSystem* graphics = Engine::find<GraphicsSystem>();
-    const auto camera = graphics ? graphics->getCamera<PrettyCameraBehaviorCMP>("MainCamera") : nullptr;
-    const auto bars = camera ? camera->getBarsObject() : nullptr;
-    const float closed = bars ? bars->GetComponent<TransformComponent>()->transform.value.scale.y : 1.0f;
-    return Vector2(kHalfView.x, kHalfView.y * closed);
 }
 
 TEST(ShippedLevelsTest, Level3CinematicPlaysOut) {
@@ -90,28 +83,28 @@ TEST(ShippedLevelsTest, Level3CinematicPlaysOut) {
             PlayerDriver::Release(kKeyD);
         // The camera where the previous frame left it: at a stop's first frame it has arrived.
         if (seen.scene == "Energy suction" && last != seen.scene)
-            stops.push_back({"prison", seen.camera, SeenHalf(), {BoxOf("prison", scene->prison)}});
+            stops.push_back({"prison", seen.camera, Between(seen), {BoxOf("prison", scene->prison)}});
         if (seen.scene == "Descend" && scene->getDescentIndex() > legs + 1) {
             // A leg has ended: the pipe just above the node it reached.
             stops.push_back({"leg " + std::to_string(legs + 1),
                              seen.camera,
-                             SeenHalf(),
+                             Between(seen),
                              {BoxOf("pipe " + std::to_string(legs + 1), scene->pipes[legs])}});
             legs = scene->getDescentIndex() - 1;
         }
         if (seen.scene == "Charge" && last != seen.scene)
             // The machine charges there.
-            stops.push_back({"last leg", seen.camera, SeenHalf(), MachineBoxes(*scene)});
+            stops.push_back({"last leg", seen.camera, Between(seen), MachineBoxes(*scene)});
         if (seen.scene == "Doors open" &&
             (seen.doors[0].state == "TryClosing" || seen.doors[0].state == "Closing") &&
             (stops.empty() || stops.back().what != "doors")) {
             std::vector<Box> doors;
             for (const auto& door : scene->doors)
                 doors.push_back(BoxOf(door.label, door));
-            stops.push_back({"doors", seen.camera, SeenHalf(), doors});
+            stops.push_back({"doors", seen.camera, Between(seen), doors});
         }
         if (seen.scene == "Finished" && last != seen.scene) {
-            stops.push_back({"back", seen.camera, SeenHalf(), {BoxOf("hero", PlayerDriver::Player())}});
+            stops.push_back({"back", seen.camera, Between(seen), {BoxOf("hero", PlayerDriver::Player())}});
             PlayerDriver::Quit();
         }
         last = seen.scene;

@@ -3,7 +3,9 @@
 // warning but those listed below.
 #include "app/Application.h"
 #include "app/EntryPoint.h"
+#include "foundation/Parser.h"
 #include "foundation/Utils.h"
+#include "game/level/NextLevelLoader.h"
 #include "support/FakeClock.h"
 #include "support/WorkingFolder.h"
 
@@ -19,60 +21,32 @@
 
 namespace {
 
-// Warnings the game gives on purpose while parts of it are still missing, each with the reason
-// it may appear. Remove an entry when the change that silences its line lands.
+// Lines the game logs on purpose on the bundled data, each with the reason it appears.
 struct AllowedWarning {
     std::string line;
     const char* reason;
 };
 
-// Archetypes the program makes by name that the data does not have yet; asking for one logs two
-// warnings.
-struct MissingArchetype {
-    const char* name;
-    const char* reason;
-};
-
-// None at present.
-const std::vector<MissingArchetype> kMissingArchetypes = {};
+std::string MissingResource(const char* kind, const char* name) {
+    return std::string("WARNING ResourceManager::getResource<class ") + kind + ">: Trying to get \"" + name +
+           "\" and does not exist, returning nullptr.";
+}
 
 std::vector<AllowedWarning> AllowedWarnings() {
-    std::vector<AllowedWarning> allowed = {
-        {"ERROR Parser::ParseFile: Unable to open the file \"" + Utils::GetSaveFolder() + "game_data.json\"",
-         "the next-level loader reads the progress file at every level start but the first; a fresh save "
-         "folder has none"},
-        {"ERROR Parser::ParseFile: Unable to open the file \"" + Utils::GetSaveFolder() +
-             "checkpoint_saved.json\"",
-         "the music of \"Level2\" asks the checkpoint file, which a fresh save folder lacks until "
-         "checkpoints write it at each change of state"},
-        {"WARNING ArrowSelectionMenu::Initialize: no object \"red_davide\".",
-         "the level initializer makes the arrow menu in every level, and levels 2 to 6 have no hero yet"},
-    };
-    // The first load binds every archetype, the loading screen's too, before that screen has
-    // loaded its own table; it binds them again itself when it is made.
+    std::vector<AllowedWarning> allowed;
+    // Every load binds every archetype. The first, the intro's, comes before the loading screen has
+    // been made and has loaded its own table.
     for (const auto& [kind, name] :
          {std::pair{"Texture", "loading_bg"}, std::pair{"Texture", "loading_spinner"},
           std::pair{"Animation", "loading_spinner"}})
-        allowed.push_back({std::string("WARNING ResourceManager::getResource<class ") + kind +
-                               ">: Trying to get \"" + name + "\" and does not exist, returning nullptr.",
-                           "the loading screen's own textures, bound once before its table is loaded"});
-    // Bound in every state, drawn only in the sandbox and the levels so far; the intro, the first
-    // state, binds the sheet's animation too.
+        allowed.push_back({MissingResource(kind, name),
+                           "the loading screen's own pictures, bound once before its table is loaded"});
+    // Each level's table brings its own tile sheet under these names; the screens have none.
     for (const auto& [kind, name] : {std::pair{"Texture", "tileset"}, std::pair{"Texture", "tile_fill"},
                                      std::pair{"Animation", "tileset"}})
-        allowed.push_back({std::string("WARNING ResourceManager::getResource<class ") + kind +
-                               ">: Trying to get \"" + name + "\" and does not exist, returning nullptr.",
-                           "the \"TileMap\" archetype's sheet and fill are in the sandbox's table only "
-                           "until the levels get their tilesets"});
-    for (const MissingArchetype& missing : kMissingArchetypes) {
-        const std::string name = missing.name;
-        allowed.push_back(
-            {"WARNING ResourceManager::getResource<class Factory::Archetype>: Trying to get \"" + name +
-                 "\" and does not exist, returning nullptr.",
-             missing.reason});
-        allowed.push_back({"WARNING Factory::CreateArchetype: Unable to create the archetype\"" + name + "\"",
-                           missing.reason});
-    }
+        allowed.push_back({MissingResource(kind, name),
+                           "the \"TileMap\" archetype's sheet and fill, bound in the screens too, which "
+                           "draw no tile map"});
     return allowed;
 }
 
@@ -89,6 +63,10 @@ bool IsAllowed(const std::string& line) {
 
 TEST(EveryStateTest, EveryGameStateRunsWithoutErrorsOrUnlistedWarnings) {
     WorkingFolder folder(QUELLON_SOURCE_DIR);
+    // The levels run here in id order, not after one another: the progress file the levels before
+    // each one leave is written up front, as a player's save folder has it.
+    Parser::SaveToFile(Utils::GetSaveFolder() + NextLevelLoader::kProgressFile,
+                       Json::Value(Json::objectValue), true);
     // Steady frames of about 1/60 s, without spinning the limiter in real time.
     FakeClock clock;
     clock.AdvanceOnEveryReading(4000);

@@ -35,55 +35,38 @@ Level3Cinematic::Level3Cinematic() : CinematicFrame("Level3Cinematic", "cinemati
 
 Level3Cinematic::~Level3Cinematic() = default;
 
-bool Level3Cinematic::ReadEditable(const Json::Value& object) {
-    triggerer.ReadEditable(object);
-    cameraPath.ReadEditable(object);
-    cameraMoveTime.ReadEditable(object);
-    prison.ReadEditable(object);
-    waveTime.ReadEditable(object);
-    particlesLead.ReadEditable(object);
-    velocityFactor.ReadEditable(object);
-    for (Property<float>& time : descendTimes)
-        time.ReadEditable(object);
-    descentPath.ReadEditable(object);
-    flowTime.ReadEditable(object);
+template <class Self, class Visit> void Level3Cinematic::ForEachEditable(Self& self, Visit visit) {
+    visit(self.triggerer);
+    visit(self.cameraPath);
+    visit(self.cameraMoveTime);
+    visit(self.prison);
+    visit(self.waveTime);
+    visit(self.particlesLead);
+    visit(self.velocityFactor);
+    for (auto& time : self.descendTimes)
+        visit(time);
+    visit(self.descentPath);
+    visit(self.flowTime);
     for (unsigned i = 0; i < kPipes; ++i) {
-        pipes[i].ReadEditable(object);
-        pipeTimes[i].ReadEditable(object);
+        visit(self.pipes[i]);
+        visit(self.pipeTimes[i]);
     }
-    finalMachine.ReadEditable(object);
-    chargeTime.ReadEditable(object);
-    afterChargeTime.ReadEditable(object);
-    doorsLocation.ReadEditable(object);
-    for (Property<Factory::CogPath>& door : doors)
-        door.ReadEditable(object);
-    doorInterval.ReadEditable(object);
+    visit(self.finalMachine);
+    visit(self.chargeTime);
+    visit(self.afterChargeTime);
+    visit(self.doorsLocation);
+    for (auto& door : self.doors)
+        visit(door);
+    visit(self.doorInterval);
+}
+
+bool Level3Cinematic::ReadEditable(const Json::Value& object) {
+    ForEachEditable(*this, [&object](auto& property) { property.ReadEditable(object); });
     return false;
 }
 
 void Level3Cinematic::WriteEditable(Json::Value& object) const {
-    triggerer.WriteEditable(object);
-    cameraPath.WriteEditable(object);
-    cameraMoveTime.WriteEditable(object);
-    prison.WriteEditable(object);
-    waveTime.WriteEditable(object);
-    particlesLead.WriteEditable(object);
-    velocityFactor.WriteEditable(object);
-    for (const Property<float>& time : descendTimes)
-        time.WriteEditable(object);
-    descentPath.WriteEditable(object);
-    flowTime.WriteEditable(object);
-    for (unsigned i = 0; i < kPipes; ++i) {
-        pipes[i].WriteEditable(object);
-        pipeTimes[i].WriteEditable(object);
-    }
-    finalMachine.WriteEditable(object);
-    chargeTime.WriteEditable(object);
-    afterChargeTime.WriteEditable(object);
-    doorsLocation.WriteEditable(object);
-    for (const Property<Factory::CogPath>& door : doors)
-        door.WriteEditable(object);
-    doorInterval.WriteEditable(object);
+    ForEachEditable(*this, [&object](const auto& property) { property.WriteEditable(object); });
 }
 
 void Level3Cinematic::Initialize() {

@@ -90,6 +90,10 @@ public:
     float doorClosingTime = 1.0f;
 
 private:
+    // Visits the editor's properties in the order the editor reads and writes them; `Self` is
+    // this class, const or not.
+    template <class Self, class Visit> static void ForEachEditable(Self& self, Visit visit);
+
     void OnPlayedLoaded() override;
     void BoundingsInEnter();
     void BoundingsInUpdate();

@@ -1,14 +1,11 @@
 #include "CinematicRecord.h"
-#include "RecordSearch.h"
 
 #include "engine/Engine.h"
 #include "game/ambient/DandelionSystemComponent.h"
-#include "game/ambient/ScreenInsectsSystemComponent.h"
 #include "game/level/ControlTowerComponent.h"
 #include "game/level/TransporterComponent.h"
 #include "game/player/ManaComponent.h"
 #include "game/player/PlayerControlComponent.h"
-#include "game/ui/MouseComponent.h"
 #include "graphics/AnimationComponent.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/PrettyCameraBehaviorCMP.h"
@@ -18,18 +15,8 @@
 #include "objects/Factory.h"
 #include "objects/ObjectHierarchyComponent.h"
 #include "objects/TransformComponent.h"
-#include "sound/BGSoundComponent.h"
 #include "sound/SoundComponent.h"
 #include "sound/Voice.h"
-
-namespace {
-
-template <class T> std::shared_ptr<T> ComponentOf(const char* name) {
-    const auto object = Factory::FindObject(name);
-    return object ? object->GetComponent<T>() : nullptr;
-}
-
-} // namespace
 
 CinematicDriver::CinematicDriver() {
     settings = "tests\\game\\fixtures\\cinematic\\Application.json";
@@ -50,15 +37,9 @@ std::shared_ptr<SegementShowComponent> CinematicDriver::Show() {
 }
 
 void CinematicDriver::Record(int frame) {
-    if (frame < lastFrame)
-        ++run;
-    lastFrame = frame;
-    CinematicFrameRecord record;
-    record.run = run;
-    record.frame = frame;
-    if (const auto scene = Scene()) {
-        const auto state = scene->getCurrentState();
-        record.scene = state ? state->getName() : "";
+    const auto scene = Scene();
+    CinematicFrameRecord record = Begin(frame, scene.get());
+    if (scene) {
         record.earthquake = scene->getEarthquakeVolume();
         record.towerAlive = scene->getControlTower() != nullptr;
         for (const auto& dust : scene->getParticleObjects())
@@ -72,41 +53,23 @@ void CinematicDriver::Record(int frame) {
             record.signFrame = sign->getCurrFrame();
     }
     if (const auto control = Control()) {
-        const auto state = control->getCurrentState();
-        record.player = state ? state->getName() : "";
         record.facingRight = control->facingRight;
         record.playerPosition = Player()->GetComponent<TransformComponent>()->transform.value.translation;
     }
     const GraphicsSystem* graphics = Engine::find<GraphicsSystem>();
-    if (const auto camera = graphics ? graphics->getCamera<PrettyCameraBehaviorCMP>("MainCamera") : nullptr) {
-        record.camera = camera->getTransform().translation;
+    if (const auto camera = graphics ? graphics->getCamera<PrettyCameraBehaviorCMP>("MainCamera") : nullptr)
         record.zoom = camera->getTransform().scale.x;
-        record.following = camera->following;
-        if (const auto bars = camera->getBarsObject())
-            record.bars = bars->GetComponent<TransformComponent>()->transform.value.scale.y;
-    }
     if (const auto middle = graphics ? graphics->getCamera("MidBGCamera") : nullptr)
         record.middleTopLeft = middle->getTopLeftCorner();
     if (const auto layer = graphics ? graphics->getSpriteLayer("ForegroundLayer") : nullptr)
         record.foregroundVisible = layer->visible;
     if (const auto mana = ComponentOf<ManaComponent>("ManaBar"))
         record.manaShown = mana->shown;
-    if (const auto cursor = ComponentOf<MouseComponent>("Mouse"))
-        record.cursorLocked = cursor->locked;
     if (const auto seeds = ComponentOf<DandelionSystemComponent>("DandelionSystem"))
         record.seedsActive = seeds->isActive();
-    if (const auto insects = ComponentOf<ScreenInsectsSystemComponent>("ScreenInsectSystem"))
-        record.insectsSpawning = insects->spawning_enabled;
-    const auto background = ComponentOf<BGSoundComponent>("Editor_BGSound");
     const auto sounds = ComponentOf<SoundComponent>("Editor_BGSound");
-    if (background && sounds) {
-        record.track = background->getCurrentSoundName();
-        // A paused voice goes back to the pool and may play another sound.
-        if (const auto voice = sounds->getVoice(record.track); voice && sounds->Owns(*voice)) {
-            record.music = voice->effectiveVolume;
-            record.musicPlaying = voice->IsPlaying();
-        }
-    }
+    if (const auto voice = sounds ? sounds->getVoice(record.track) : nullptr; voice && sounds->Owns(*voice))
+        record.musicPlaying = voice->IsPlaying();
     for (const char* name : {"Transport", "Transport2", "Transport3"})
         for (const auto& ship : Factory::FindObjects(name)) {
             const auto transporter = ship->GetComponent<TransporterComponent>();
@@ -128,15 +91,6 @@ void CinematicDriver::Record(int frame) {
             record.ships.push_back(entry);
         }
     records.push_back(record);
-}
-
-const CinematicFrameRecord& CinematicDriver::Rec(int frame, int wanted) const {
-    return RecordAt(records, frame, wanted);
-}
-
-int CinematicDriver::FirstIn(const std::string& state, int from, int wanted) const {
-    return FirstFrameWhere(records, from, wanted,
-                           [&](const CinematicFrameRecord& record) { return record.scene == state; });
 }
 
 void WalkIntoTheRock(CinematicDriver& driver, int quitAt, std::function<void()> prepare) {

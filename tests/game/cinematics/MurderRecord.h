@@ -5,19 +5,14 @@
 #include "foundation/Vector2.h"
 #include "game/cinematics/Level2Cinematic.h"
 
-#include "../player/PlayerDriver.h"
+#include "SceneRecord.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-struct MurderFrame {
-    int run = 0;
-    int frame = 0;
-    std::string scene;
-    std::string player;
-    Vector2 camera;
+struct MurderFrame : SceneFrame {
     bool archer = false;
     std::string archerState;
     Vector2 archerPosition;
@@ -25,15 +20,11 @@ struct MurderFrame {
     float chargeSpeed = 0.0f;
     bool ringActive = true;
     bool seedsActive = true;
-    bool insectsSpawning = true;
-    bool cursorLocked = false;
-    std::string track;
-    float music = -1.0f;
     bool firstPlaying = false;
     int arrows = 0;
 };
 
-class MurderDriver : public PlayerDriver {
+class MurderDriver : public SceneDriver<MurderFrame> {
 public:
     static constexpr float kStandY = -326.4f;
     static constexpr int kKillFrame = 62;
@@ -43,18 +34,11 @@ public:
     explicit MurderDriver(int quitAt, std::function<void()> prepare = nullptr);
 
     static std::shared_ptr<Level2Cinematic> Scene();
-    const MurderFrame& Rec(int frame, int run = 0) const;
-    int FirstIn(const std::string& state, int from = 0, int run = 0) const;
     int FirstArcher(const std::string& state, int from = 0) const;
     int FirstShield(const std::string& state, int from = 0) const;
 
-    int getRun() const { return run; }
-
-    std::vector<MurderFrame> records;
     std::function<void(int frame, int run)> step;
 
 private:
     void Record(int frame);
-    int run = 0;
-    int lastFrame = -1;
 };

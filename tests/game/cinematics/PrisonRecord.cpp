@@ -1,32 +1,19 @@
 #include "PrisonRecord.h"
-#include "RecordSearch.h"
 #include "SceneScript.h"
 
-#include "engine/Engine.h"
 #include "game/ambient/FluidPipeComponent.h"
-#include "game/ambient/ScreenInsectsSystemComponent.h"
 #include "game/level/DoorComponent.h"
-#include "game/player/PlayerControlComponent.h"
 #include "game/ui/LifeBarRenderableComponent.h"
-#include "game/ui/MouseComponent.h"
 #include "graphics/AnimationComponent.h"
-#include "graphics/GraphicsSystem.h"
-#include "graphics/PrettyCameraBehaviorCMP.h"
 #include "objects/Entity.h"
 #include "objects/Factory.h"
 #include "objects/ObjectHierarchyComponent.h"
-#include "sound/BGSoundComponent.h"
 #include "sound/SoundComponent.h"
 #include "sound/Voice.h"
 
 #include <algorithm>
 
 namespace {
-
-template <class T> std::shared_ptr<T> ComponentOf(const std::string& name) {
-    const auto object = Factory::FindObject(name);
-    return object ? object->GetComponent<T>() : nullptr;
-}
 
 bool Playing(const std::shared_ptr<SoundComponent>& sounds, const char* name) {
     const auto voice = sounds ? sounds->getVoice(name) : nullptr;
@@ -62,28 +49,12 @@ std::shared_ptr<Level3Cinematic> PrisonDriver::Scene() {
 }
 
 void PrisonDriver::Record(int frame) {
-    if (frame < lastFrame)
-        ++run;
-    lastFrame = frame;
-    PrisonFrame record;
-    record.run = run;
-    record.frame = frame;
     // The pieces as the scene names them, in the fixture or a shipped level.
     const auto scene = Scene();
+    PrisonFrame record = Begin(frame, scene.get());
     if (!scene) {
         records.push_back(record);
         return;
-    }
-    const auto state = scene->getCurrentState();
-    record.scene = state ? state->getName() : "";
-    if (const auto control = Control()) {
-        const auto state = control->getCurrentState();
-        record.player = state ? state->getName() : "";
-    }
-    const GraphicsSystem* graphics = Engine::find<GraphicsSystem>();
-    if (const auto camera = graphics ? graphics->getCamera<PrettyCameraBehaviorCMP>("MainCamera") : nullptr) {
-        record.camera = camera->getTransform().translation;
-        record.following = camera->following;
     }
     record.prisonBar = BarTarget(scene->prison.get().getEntity(), "energy_bar");
     record.machineBar = BarTarget(scene->finalMachine.get().getEntity(), "final_machine_energy");
@@ -123,31 +94,12 @@ void PrisonDriver::Record(int frame) {
         look.openSound = Playing(sounds, "door_open");
         look.slamSound = Playing(sounds, "door_slam");
     }
-    if (const auto cursor = ComponentOf<MouseComponent>("Mouse"))
-        record.cursorLocked = cursor->locked;
-    if (const auto insects = ComponentOf<ScreenInsectsSystemComponent>("ScreenInsectSystem"))
-        record.insectsSpawning = insects->spawning_enabled;
-    const auto background = ComponentOf<BGSoundComponent>("Editor_BGSound");
     const auto sounds = ComponentOf<SoundComponent>("Editor_BGSound");
-    if (background && sounds) {
-        record.track = background->getCurrentSoundName();
-        if (const auto voice = sounds->getVoice(record.track); voice && sounds->Owns(*voice))
-            record.music = voice->effectiveVolume;
-        record.secondPlaying = Playing(sounds, "BG2");
-        record.thirdPlaying = Playing(sounds, "BG3");
-        const auto third = sounds->getVoice("BG3");
-        record.thirdLooping = third && sounds->Owns(*third) && third->looping;
-    }
+    record.secondPlaying = Playing(sounds, "BG2");
+    record.thirdPlaying = Playing(sounds, "BG3");
+    const auto third = sounds ? sounds->getVoice("BG3") : nullptr;
+    record.thirdLooping = third && sounds->Owns(*third) && third->looping;
     records.push_back(record);
-}
-
-const PrisonFrame& PrisonDriver::Rec(int frame, int wanted) const {
-    return RecordAt(records, frame, wanted);
-}
-
-int PrisonDriver::FirstIn(const std::string& state, int from, int wanted) const {
-    return FirstFrameWhere(records, from, wanted,
-                           [&](const PrisonFrame& record) { return record.scene == state; });
 }
 
 int PrisonDriver::FirstWhere(const std::function<bool(const PrisonFrame&)>& test, int from) const {

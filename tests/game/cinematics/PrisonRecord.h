@@ -6,7 +6,7 @@
 #include "foundation/Vector2.h"
 #include "game/cinematics/Level3Cinematic.h"
 
-#include "../player/PlayerDriver.h"
+#include "SceneRecord.h"
 
 #include <array>
 #include <functional>
@@ -33,13 +33,7 @@ struct DoorLook {
     bool slamSound = false;
 };
 
-struct PrisonFrame {
-    int run = 0;
-    int frame = 0;
-    std::string scene;
-    std::string player;
-    Vector2 camera;
-    bool following = true;
+struct PrisonFrame : SceneFrame {
     // The level the bars are sliding to.
     float prisonBar = -1.0f;
     float machineBar = -1.0f;
@@ -47,16 +41,12 @@ struct PrisonFrame {
     bool shock = false;
     std::array<PipeLook, Level3Cinematic::kPipes> pipes;
     std::array<DoorLook, Level3Cinematic::kDoors> doors;
-    bool cursorLocked = false;
-    bool insectsSpawning = true;
-    std::string track;
-    float music = -1.0f;
     bool secondPlaying = false;
     bool thirdPlaying = false;
     bool thirdLooping = false;
 };
 
-class PrisonDriver : public PlayerDriver {
+class PrisonDriver : public SceneDriver<PrisonFrame> {
 public:
     static constexpr float kStandY = -326.4f;
     // The frame the rock goes, in the first run.
@@ -67,19 +57,13 @@ public:
     explicit PrisonDriver(int quitAt, std::function<void()> prepare = nullptr);
 
     static std::shared_ptr<Level3Cinematic> Scene();
-    const PrisonFrame& Rec(int frame, int run = 0) const;
-    int FirstIn(const std::string& state, int from = 0, int run = 0) const;
     int FirstWhere(const std::function<bool(const PrisonFrame&)>& test, int from = 0) const;
     // The WARNING lines of the scene in the log.
     int Warnings() const;
-    int getRun() const { return run; }
 
-    std::vector<PrisonFrame> records;
     std::function<void(int frame, int run)> step;
 
 private:
     void Record(int frame);
-    int run = 0;
-    int lastFrame = -1;
     std::vector<std::weak_ptr<Entity>> arcs;
 };

@@ -5,14 +5,19 @@ level3.py appends OBJECTS to its own; ids 4701-4799.
 
 The timing: a pipe waits 0.5 s and flows 1.0 s, so the pipes keep the pace of the 1.5 s legs and
 the camera passes each pipe while it flows; the last leg takes 1.8 s so that the sixth pipe has
-emptied before the machine's charge begins."""
+emptied before the machine's charge begins.
+
+The framing: the scene's bars leave the view's middle 1280 x 576 (at 0.8 of 720), so the last
+descent node and the doors view stand at row 6, where the machine (rows 3-8, its bar in the
+lower half) and the doors (rows 3-6) show whole between the bars, the view still inside the map."""
 
 from grid import Grid, ref
 
 COLUMNS, ROWS = 180, 60
 PIPE_ROWS = (48, 42, 36, 30, 24, 18, 12)
-DESCENT_ROWS = (46, 40, 34, 28, 22, 14)
+DESCENT_ROWS = (46, 40, 34, 28, 22, 6)
 DOOR_COLUMNS = (132, 136, 140, 144)
+DOORS_VIEW_ROW = 6
 PIPE_WAIT = 0.5
 FLOW = 1.0
 LEGS = (1.5, 1.5, 1.5, 1.5, 1.5, 1.8)
@@ -94,6 +99,6 @@ OBJECTS = [
      for i, column in enumerate(DOOR_COLUMNS)] + [
     (CAMERA_PATH["id"], "path", CAMERA_PATH["name"], None, path([(118, 50)])),
     (DESCENT["id"], "path", DESCENT["name"], None, path([(120, row) for row in DESCENT_ROWS])),
-    (DOORS_VIEW["id"], "path", DOORS_VIEW["name"], None, path([(138, 8)])),
+    (DOORS_VIEW["id"], "path", DOORS_VIEW["name"], None, path([(138, DOORS_VIEW_ROW)])),
     (4718, "Level3Cinematic", "Level3Cinematic", None, scene()),
 ]

@@ -4,7 +4,6 @@
 // again there, the quake at the canopy's end and out at the right edge into "Level18". Under the
 // sanitizers it runs to the first checkpoint; the Release build of scripts/test-routes runs it all.
 #include "app/Input.h"
-#include "foundation/Utils.h"
 #include "game/cinematics/Level1Cinematic.h"
 #include "game/level/CheckpointComponent.h"
 #include "game/player/PlayerControlComponent.h"
@@ -13,7 +12,6 @@
 #include "graphics/RenderableComponent.h"
 #include "objects/Entity.h"
 #include "objects/Factory.h"
-#include "platform/Window.h"
 #include "platform/WindowMessage.h"
 
 #include "../player/PlayerDriver.h"
@@ -22,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 
 namespace {
 

@@ -17,12 +17,9 @@
 #include "game/player/PlayerControlComponent.h"
 #include "graphics/Camera.h"
 #include "graphics/RenderableComponent.h"
-#include "graphics/TailRenderableComponent.h"
 #include "objects/Entity.h"
 #include "objects/Factory.h"
 #include "objects/TransformComponent.h"
-#include "platform/Random.h"
-#include "platform/Window.h"
 #include "platform/WindowMessage.h"
 
 #include "../player/PlayerDriver.h"
@@ -31,8 +28,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <limits>
 
 namespace {
 

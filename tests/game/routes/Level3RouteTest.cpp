@@ -6,7 +6,6 @@
 // sanitizers it runs to the first checkpoint; the Release build of scripts/test-routes runs it
 // through.
 #include "app/Input.h"
-#include "foundation/Utils.h"
 #include "game/cinematics/Level3Cinematic.h"
 #include "game/level/CheckpointComponent.h"
 #include "game/level/ColorSwitchComponent.h"
@@ -14,24 +13,18 @@
 #include "game/player/PlayerControlComponent.h"
 #include "graphics/Camera.h"
 #include "graphics/RenderableComponent.h"
-#include "graphics/TailRenderableComponent.h"
 #include "objects/Entity.h"
 #include "objects/Factory.h"
 #include "objects/StateMachineComponent.h"
 #include "objects/TransformComponent.h"
-#include "platform/Random.h"
-#include "platform/Window.h"
 #include "platform/WindowMessage.h"
 
 #include "../player/PlayerDriver.h"
 #include "LevelRoutes.h"
 
 #include <gtest/gtest.h>
-#include <json/json.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 
 namespace {
 

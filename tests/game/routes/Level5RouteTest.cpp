@@ -4,13 +4,11 @@
 // shaft between two drops, through the two city doors each opened by its switch, past the third
 // checkpoint and out at the right edge into "Level6". Under the sanitizers it runs to the first
 // checkpoint; the Release build of scripts/test-routes runs it to the end.
-#include "foundation/Utils.h"
 #include "game/level/CheckpointComponent.h"
 #include "game/level/DoorComponent.h"
 #include "objects/Entity.h"
 #include "objects/Factory.h"
 #include "objects/TransformComponent.h"
-#include "platform/Window.h"
 
 #include "../player/PlayerDriver.h"
 #include "LevelRoutes.h"
@@ -19,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <memory>
 
 namespace {

@@ -3,19 +3,13 @@
 // switch and its door, the second checkpoint, and an explosive arrow into the machine, which ends
 // the level into "Level18". Under the sanitizers it runs to the first checkpoint.
 #include "app/Input.h"
-#include "foundation/Parser.h"
-#include "foundation/Utils.h"
 #include "game/enemies/DroneBehaviorComponent.h"
-#include "game/level/CheckpointComponent.h"
-#include "game/level/NextLevelLoader.h"
 #include "game/player/PlayerControlComponent.h"
 #include "graphics/Camera.h"
 #include "graphics/RenderableComponent.h"
-#include "graphics/TailRenderableComponent.h"
 #include "objects/Entity.h"
 #include "objects/Factory.h"
 #include "objects/TransformComponent.h"
-#include "platform/Window.h"
 #include "platform/WindowMessage.h"
 
 #include "../player/PlayerDriver.h"
@@ -24,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <vector>
 

@@ -60,7 +60,8 @@ class LevelRun {
 public:
     LevelRun(std::string name, std::vector<RouteStep> steps, RouteStart start);
 
-    // Runs the steps from the one named `first` up to the one named `last` (see Route::Run).
+    // Runs the steps from the one named `first` up to the one named `last` (see Route::Run); the
+    // driver's script is the run's own, its other settings the caller's.
     bool Run(const std::string& last = "", const std::string& first = "");
     // The log's ERROR lines, but those holding one of `allowed`.
     std::string Errors(const std::vector<std::string>& allowed = {}) const;

@@ -67,6 +67,7 @@ public:
     bool Run(PlayerDriver& driver, const std::string& firstState, const std::string& last = "",
              const std::string& first = "");
 
+    // The steps as given, for a longer route that plays them among others.
     const std::vector<RouteStep>& Steps() const { return steps; }
 
     // The frame (within its level state) at which each step was reached; -1 for steps not reached.

@@ -155,7 +155,7 @@ TEST(FullRoute, Chain) {
         LevelRun run(
             "Level18",
             {{"the prologue's middle", 1200, nullptr, [&alone](RouteRun&) { return alone.brightness >= 0; }}},
-            {"Level18"});
+            {"Level18", false, {}, true});
         run.driver.drawn = [&alone](int) { alone.Drawn(); };
         ASSERT_TRUE(run.Run());
     }
@@ -165,7 +165,7 @@ TEST(FullRoute, Chain) {
     Parser::SaveToFile(SlotFile(2), NewSlot(), true);
     Level1Seen level1;
     PrologueLook chained;
-    LevelRun run("Chain", ChainSteps(level1), {"Level15", false, {kLevel2Seed, kLevel3Seed}});
+    LevelRun run("Chain", ChainSteps(level1), {"Level15", false, {kLevel2Seed, kLevel3Seed}, true});
     run.driver.mostStates = 40;
     run.driver.drawn = [&chained](int) { chained.Drawn(); };
     const bool reached = run.Run();

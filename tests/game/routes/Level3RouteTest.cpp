@@ -237,7 +237,7 @@ std::vector<RouteStep> Level3Steps() {
 namespace {
 
 LevelRun Level3Run() {
-    return LevelRun("Level3", Level3Steps(), {"Level3", false, {kLevel3Seed}});
+    return LevelRun("Level3", Level3Steps(), {"Level3", false, {kLevel3Seed}, true});
 }
 
 // The one ERROR line a fresh save folder gives at a level's start, when the loader reads the

@@ -52,11 +52,14 @@ bool LevelRun::Run(const std::string& last, const std::string& first) {
     Utils::RemoveFile(saves + NextLevelLoader::kProgressFile);
     if (start.progress)
         Parser::SaveToFile(saves + NextLevelLoader::kProgressFile, Json::Value(Json::objectValue), true);
-    Json::Value settings =
-        Parser::ParseFile(std::string(QUELLON_SOURCE_DIR) + "/tests/game/routes/levels.json");
-    settings["initial_state"] = start.state;
-    driver.settings = saves + "levels_from_" + start.state + ".json";
-    Parser::SaveToFile(driver.settings, settings, false);
+    driver.settings = "tests\\game\\routes\\levels.json";
+    if (start.direct) {
+        Json::Value settings =
+            Parser::ParseFile(std::string(QUELLON_SOURCE_DIR) + "/tests/game/routes/levels.json");
+        settings["initial_state"] = start.state;
+        driver.settings = saves + "levels_from_" + start.state + ".json";
+        Parser::SaveToFile(driver.settings, settings, false);
+    }
     driver.script = [this](int frame) {
         const std::string state = Application::getInstance().getCurrentStateName();
         for (const RouteSeed& seed : start.seeds)

@@ -43,15 +43,20 @@ struct RouteSeed {
 };
 
 struct RouteStart {
-    RouteStart(std::string state, bool progress = false, std::vector<RouteSeed> seeds = {})
-        : state(std::move(state)), progress(progress), seeds(std::move(seeds)) {}
+    RouteStart(std::string state, bool progress = false, std::vector<RouteSeed> seeds = {},
+               bool direct = false)
+        : state(std::move(state)), progress(progress), seeds(std::move(seeds)), direct(direct) {}
 
-    // The first state: the route fixture's settings are written anew to start in it, so that no
-    // loading screen comes first (its fades cost minutes of frames under the sanitizers).
+    // The first state.
     std::string state;
     // The progress file the level before leaves, for a level played on from it.
     bool progress = false;
     std::vector<RouteSeed> seeds;
+    // The route fixture's settings start in "Level1", which ends before its first frame when the
+    // first state is another. Direct, they are written anew to start in the first state, so that no
+    // loading screen comes first (its fades cost minutes of frames under the sanitizers). The way in
+    // moves the clock the game seeds its first draws from: a route keeps the one it was found with.
+    bool direct = false;
 };
 
 // One run of a route on a fresh save folder (no checkpoint, no progress but the one asked for),

@@ -50,7 +50,7 @@ void PlayerDriver::Run(const std::string& firstState) {
     // The settings start in "Level1": another first state ends that one before its first frame.
     if (firstState != application.getCurrentStateName())
         application.setState(firstState);
-    for (int states = 0; application.getNextStateId() != Application::kQuit && states < 10; ++states)
+    for (int states = 0; application.getNextStateId() != Application::kQuit && states < mostStates; ++states)
         application.RunState();
     log += LogText();
     ClearLog();

@@ -51,6 +51,8 @@ public:
     // states.
     std::string settings = "tests\\game\\fixtures\\player\\Application.json";
     int mostFrames = 600;
+    // States run at most, restarts among them.
+    int mostStates = 10;
     // The clock's frames per second: 64 makes every frame an exact binary fraction of a second.
     int framesPerSecond = 60;
 

@@ -17,22 +17,17 @@
 #include "game/player/PlayerControlComponent.h"
 #include "graphics/Camera.h"
 #include "graphics/RenderableComponent.h"
-#include "graphics/TailRenderableComponent.h"
 #include "objects/Entity.h"
 #include "objects/Factory.h"
 #include "objects/TransformComponent.h"
-#include "platform/Random.h"
-#include "platform/Window.h"
 #include "platform/WindowMessage.h"
 
 #include "../player/PlayerDriver.h"
-#include "Route.h"
+#include "LevelRoutes.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <limits>
 
 namespace {
 
@@ -40,13 +35,8 @@ constexpr std::uint64_t kKeyA = 'A';
 constexpr std::uint64_t kKeyD = 'D';
 constexpr std::uint64_t kSpace = 32;
 constexpr float kPi = 3.1415927f;
-constexpr std::uint32_t kSeed = 2;
 
-// Level2's map is 220 x 34 cells of 64: column c starts at x = 64 c - 7040; the top of row r
-// (rows from the bottom) is at y = 64 (r + 1) - 1088.
-float ColumnLeft(int column) {
-    return 64.0f * static_cast<float>(column) - 7040.0f;
-}
+constexpr LevelGrid kGrid{220, 34};
 
 // The live scene object with that id.
 std::shared_ptr<Entity> ById(std::int32_t id) {
@@ -85,16 +75,6 @@ bool SceneIn(const char* state) {
     const auto object = Factory::FindObject("Level2Cinematic");
     const auto scene = object ? object->GetComponent<Level2Cinematic>() : nullptr;
     return scene && scene->IsCurrentState(state);
-}
-
-// How near the aim preview's curve passes the point.
-float PreviewMiss(const Vector2& target) {
-    const auto preview = PlayerDriver::Control()->aimFeedback.previewObject.lock();
-    const auto& points = preview->GetComponent<TailRenderableComponent>()->tail.points;
-    float nearest = std::numeric_limits<float>::max();
-    for (const auto& point : points)
-        nearest = std::min(nearest, (point.position - target).Length());
-    return nearest;
 }
 
 // The bow as a player uses it: aim from standing, the wheel down to the least force and up again
@@ -187,11 +167,6 @@ bool StopAt(RouteRun& run, float x) {
     return true;
 }
 
-// Jumps when standing just before the left edge of each of `columns`, walking right.
-void JumpBefore(RouteRun& run, const std::vector<int>& columns) {
-    JumpBeforeColumns(run, ColumnLeft, columns);
-}
-
 // The platform within `reach` of its path's node.
 bool NearNode(std::int32_t platform, unsigned node, float reach) {
     const auto moving = ComponentById<MovingPlatformComponent>(platform);
@@ -242,152 +217,127 @@ struct Seen {
 
 // A shield-bearer blocks arrows from the front: it is shot while it walks away, from where its
 // charge cannot reach.
-RouteStep ShotInTheBack(const char* name, Seen& seen, std::int32_t id) {
+RouteStep ShotInTheBack(const char* name, const std::shared_ptr<Seen>& seen, std::int32_t id) {
     return {name, 3600,
-            [&seen, id](RouteRun& run) {
+            [seen, id](RouteRun& run) {
                 const auto shield = ComponentById<ShieldBehaviorComponent>(id);
-                if (seen.bow.Aiming() || (shield && shield->isFacingRight()))
-                    seen.bow.ShootAt(run, AheadOfShield(run, id), 40.0f);
+                if (seen->bow.Aiming() || (shield && shield->isFacingRight()))
+                    seen->bow.ShootAt(run, AheadOfShield(run, id), 40.0f);
             },
-            [&seen, id](RouteRun& run) { return seen.bow.Over(ShieldDead(id) && run.HeroIn("Idle")); }};
+            [seen, id](RouteRun& run) { return seen->bow.Over(ShieldDead(id) && run.HeroIn("Idle")); }};
 }
 
-Route Level2Route(Seen& seen) {
-    return Route(
-        "Level2",
-        {
-            {"walk in", 300, nullptr, [](RouteRun& run) { return run.Grounded() && run.HeroIn("Idle"); }},
-            // Far enough that the patroler, alerted by a hit, does not come within sight.
-            {"within bowshot of the first patroler", 300, [](RouteRun& run) { run.Hold(kKeyD); },
-             [](RouteRun& run) {
-                 if (run.HeroAt().x < ColumnLeft(9))
-                     return false;
-                 run.Let(kKeyD);
-                 return true;
-             }},
-            {"the first patroler shot down", 1500,
-             [&seen](RouteRun& run) { seen.bow.ShootAt(run, PlaceOf(kFirstPatroler), 40.0f); },
-             [&seen](RouteRun& run) {
-                 return seen.bow.Over(PatrolerDead(kFirstPatroler) && run.HeroIn("Idle"));
-             }},
-            {"on to the first checkpoint", 900, [](RouteRun& run) { run.Hold(kKeyD); },
-             [](RouteRun& run) {
-                 return Taken(kCheckpoint1) && CheckpointWritten() && run.HeroAt().x > ColumnLeft(54);
-             }},
-            {"at the river's bank", 300, [](RouteRun& run) { run.Hold(kKeyD); },
-             [](RouteRun& run) { return StopAt(run, ColumnLeft(58) - 24.0f); }},
-            {"onto the first platform", 900,
-             [](RouteRun& run) {
-                 if (run.Grounded() && NearNode(kFirstPlatform, 0, 30.0f))
-                     run.Hold(kKeyD);
-             },
-             [](RouteRun& run) {
-                 return Riding(kFirstPlatform) && StopAt(run, PlaceOf(kFirstPlatform).x + 60.0f);
-             }},
-            {"onto the island", 600, [](RouteRun& run) { WalkWhenDocked(run, kFirstPlatform, 1, true); },
-             [](RouteRun& run) { return run.Grounded() && StopAt(run, ColumnLeft(75) + 40.0f); }},
-            {"onto the second platform", 600,
-             [](RouteRun& run) { WalkWhenDocked(run, kSecondPlatform, 1, false); },
-             [](RouteRun& run) {
-                 return Riding(kSecondPlatform) && run.Grounded() &&
-                        StopAt(run, PlaceOf(kSecondPlatform).x + 40.0f);
-             }},
-            {"onto the far bank", 600, [](RouteRun& run) { WalkWhenDocked(run, kSecondPlatform, 0, true); },
-             [](RouteRun& run) { return run.Grounded() && StopAt(run, ColumnLeft(92)); }},
-            {"the ledge patroler shot down", 1500,
-             // A lob at 1200 from the bank clears the step's and the ledge's edges and comes down
-             // on the patroler from out of its sight.
-             [&seen](RouteRun& run) { seen.bow.ShootAt(run, PlaceOf(kLedgePatroler), 40.0f, "arrow", 5); },
-             [&seen](RouteRun& run) {
-                 return seen.bow.Over(PatrolerDead(kLedgePatroler) && run.HeroIn("Idle"));
-             }},
-            {"the murder in the valley", 1200, nullptr, [](RouteRun&) { return SceneIn("Finished"); }},
-            {"up onto the ledge", 600,
-             [](RouteRun& run) {
+} // namespace
+
+std::vector<RouteStep> Level2Steps() {
+    const auto seen = std::make_shared<Seen>();
+    return {
+        {"walk in", 300, nullptr, [](RouteRun& run) { return run.Grounded() && run.HeroIn("Idle"); }},
+        // Far enough that the patroler, alerted by a hit, does not come within sight.
+        {"within bowshot of the first patroler", 300, [](RouteRun& run) { run.Hold(kKeyD); },
+         [](RouteRun& run) {
+             if (run.HeroAt().x < kGrid.ColumnLeft(9))
+                 return false;
+             run.Let(kKeyD);
+             return true;
+         }},
+        {"the first patroler shot down", 1500,
+         [seen](RouteRun& run) { seen->bow.ShootAt(run, PlaceOf(kFirstPatroler), 40.0f); },
+         [seen](RouteRun& run) {
+             return seen->bow.Over(PatrolerDead(kFirstPatroler) && run.HeroIn("Idle"));
+         }},
+        {"on to the first checkpoint", 900, [](RouteRun& run) { run.Hold(kKeyD); },
+         [](RouteRun& run) {
+             return Taken(kCheckpoint1) && CheckpointWritten() && run.HeroAt().x > kGrid.ColumnLeft(54);
+         }},
+        {"at the river's bank", 300, [](RouteRun& run) { run.Hold(kKeyD); },
+         [](RouteRun& run) { return StopAt(run, kGrid.ColumnLeft(58) - 24.0f); }},
+        {"onto the first platform", 900,
+         [](RouteRun& run) {
+             if (run.Grounded() && NearNode(kFirstPlatform, 0, 30.0f))
                  run.Hold(kKeyD);
-                 JumpBefore(run, {96, 100});
-             },
-             [](RouteRun& run) { return run.Grounded() && StopAt(run, ColumnLeft(111)); }},
-            ShotInTheBack("the valley's shield-bearer shot in the back", seen, kValleyShield),
-            {"down the valley to the tree's gift", 900,
-             [](RouteRun& run) {
-                 run.Hold(kKeyD);
-                 JumpBefore(run, {143});
-             },
-             [](RouteRun& run) { return ExplosiveUnlocked() && StopAt(run, ColumnLeft(154)); }},
-            {"the glass barrier broken", 900,
-             [&seen](RouteRun& run) {
-                 seen.bow.ShootAt(run, PlaceOf(kGlassBarrier), 60.0f, "explosive_arrow");
-             },
-             [&seen](RouteRun&) {
-                 const auto glass = ComponentById<ExplosionDestructibleComponent>(kGlassBarrier);
-                 return seen.bow.Over(glass && glass->destroyed && !ById(kTunnelRock));
-             }},
-            {"into the tunnel to the second checkpoint", 600, [](RouteRun& run) { run.Hold(kKeyD); },
-             [](RouteRun& run) { return Taken(kCheckpoint2) && StopAt(run, ColumnLeft(166)); }},
-            {"to the sunken half's edge", 300, [](RouteRun& run) { run.Hold(kKeyD); },
-             [](RouteRun& run) { return run.Grounded() && StopAt(run, ColumnLeft(172)); }},
-            ShotInTheBack("the tunnel's shield-bearer shot in the back", seen, kTunnelShield),
-            {"past the third checkpoint to the exit", 1500,
-             [](RouteRun& run) {
-                 if (run.gameState != "Level2")
-                     return;
-                 run.Hold(kKeyD);
-                 // Up out of the sunken half at column 197.
-                 JumpBefore(run, {197});
-             },
-             [](RouteRun& run) { return run.gameState == "Level3"; }},
-        });
+         },
+         [](RouteRun& run) {
+             return Riding(kFirstPlatform) && StopAt(run, PlaceOf(kFirstPlatform).x + 60.0f);
+         }},
+        {"onto the island", 600, [](RouteRun& run) { WalkWhenDocked(run, kFirstPlatform, 1, true); },
+         [](RouteRun& run) { return run.Grounded() && StopAt(run, kGrid.ColumnLeft(75) + 40.0f); }},
+        {"onto the second platform", 600,
+         [](RouteRun& run) { WalkWhenDocked(run, kSecondPlatform, 1, false); },
+         [](RouteRun& run) {
+             return Riding(kSecondPlatform) && run.Grounded() &&
+                    StopAt(run, PlaceOf(kSecondPlatform).x + 40.0f);
+         }},
+        {"onto the far bank", 600, [](RouteRun& run) { WalkWhenDocked(run, kSecondPlatform, 0, true); },
+         [](RouteRun& run) { return run.Grounded() && StopAt(run, kGrid.ColumnLeft(92)); }},
+        {"the ledge patroler shot down", 1500,
+         // A lob at 1200 from the bank clears the step's and the ledge's edges and comes down
+         // on the patroler from out of its sight.
+         [seen](RouteRun& run) { seen->bow.ShootAt(run, PlaceOf(kLedgePatroler), 40.0f, "arrow", 5); },
+         [seen](RouteRun& run) {
+             return seen->bow.Over(PatrolerDead(kLedgePatroler) && run.HeroIn("Idle"));
+         }},
+        {"the murder in the valley", 1200, nullptr, [](RouteRun&) { return SceneIn("Finished"); }},
+        {"up onto the ledge", 600,
+         [](RouteRun& run) {
+             run.Hold(kKeyD);
+             JumpBefore(run, kGrid, {96, 100});
+         },
+         [](RouteRun& run) { return run.Grounded() && StopAt(run, kGrid.ColumnLeft(111)); }},
+        ShotInTheBack("the valley's shield-bearer shot in the back", seen, kValleyShield),
+        {"down the valley to the tree's gift", 900,
+         [](RouteRun& run) {
+             run.Hold(kKeyD);
+             JumpBefore(run, kGrid, {143});
+         },
+         [](RouteRun& run) { return ExplosiveUnlocked() && StopAt(run, kGrid.ColumnLeft(154)); }},
+        {"the glass barrier broken", 900,
+         [seen](RouteRun& run) { seen->bow.ShootAt(run, PlaceOf(kGlassBarrier), 60.0f, "explosive_arrow"); },
+         [seen](RouteRun&) {
+             const auto glass = ComponentById<ExplosionDestructibleComponent>(kGlassBarrier);
+             return seen->bow.Over(glass && glass->destroyed && !ById(kTunnelRock));
+         }},
+        {"into the tunnel to the second checkpoint", 600, [](RouteRun& run) { run.Hold(kKeyD); },
+         [](RouteRun& run) { return Taken(kCheckpoint2) && StopAt(run, kGrid.ColumnLeft(166)); }},
+        {"to the sunken half's edge", 300, [](RouteRun& run) { run.Hold(kKeyD); },
+         [](RouteRun& run) { return run.Grounded() && StopAt(run, kGrid.ColumnLeft(172)); }},
+        ShotInTheBack("the tunnel's shield-bearer shot in the back", seen, kTunnelShield),
+        {"past the third checkpoint to the exit", 1500,
+         [](RouteRun& run) {
+             if (run.gameState != "Level2")
+                 return;
+             run.Hold(kKeyD);
+             // Up out of the sunken half at column 197.
+             JumpBefore(run, kGrid, {197});
+         },
+         [](RouteRun& run) { return run.gameState == "Level3"; }},
+    };
 }
 
-// A run of Level2's route from the start, on a fresh save folder, up to the step named `last`.
-struct Level2Run {
-    explicit Level2Run(const std::string& last) {
-        Utils::RemoveFile(Utils::GetSaveFolder() + CheckpointComponent::kFileName);
-        Focused focus;
-        driver.settings = "tests\\game\\routes\\levels.json";
-        // The game seeds its random source from the clock: the patrols' draws the same on every run.
-        driver.script = [](int frame) {
-            if (frame == 1)
-                platform::SeedRandom(kSeed);
-        };
-        reached = route.Run(driver, "Level2", last);
-    }
-    PlayerDriver driver;
-    Seen seen;
-    Route route = Level2Route(seen);
-    bool reached = false;
-};
+namespace {
 
-// The log's ERROR lines but those of save files a fresh save folder lacks (the music of "Level2"
-// asks the checkpoint file, the loader the progress file).
-std::string UnexpectedErrors(const std::string& log) {
-    std::string out;
-    std::size_t from = 0;
-    while ((from = log.find("ERROR", from)) != std::string::npos) {
-        const std::size_t end = log.find('\n', from);
-        const std::string line = log.substr(from, end - from);
-        const bool missingSave =
-            line.find("Unable to open the file \"" + Utils::GetSaveFolder()) != std::string::npos;
-        if (!missingSave)
-            out += line + "\n";
-        from = end;
-    }
-    return out;
+LevelRun Level2Run() {
+    return LevelRun("Level2", Level2Steps(), {"Level2", false, {kLevel2Seed}});
+}
+
+// The ERROR lines but those of save files a fresh save folder lacks (the music of "Level2" asks
+// the checkpoint file, the loader the progress file).
+std::string UnexpectedErrors(const LevelRun& run) {
+    return run.Errors({"Unable to open the file \"" + Utils::GetSaveFolder()});
 }
 
 TEST(FullRoute, Level2FromTheEntranceToLevel3) {
-    Level2Run run("");
-    ASSERT_TRUE(run.reached);
+    LevelRun run = Level2Run();
+    ASSERT_TRUE(run.Run());
     EXPECT_EQ(run.driver.restarts, 1) << "only the change into Level3";
-    EXPECT_EQ(UnexpectedErrors(run.driver.log), "");
+    EXPECT_EQ(UnexpectedErrors(run), "");
 }
 
 TEST(Level2RouteTest, FromTheEntranceToTheFirstCheckpoint) {
-    Level2Run run("on to the first checkpoint");
-    ASSERT_TRUE(run.reached);
+    LevelRun run = Level2Run();
+    ASSERT_TRUE(run.Run("on to the first checkpoint"));
     EXPECT_EQ(run.driver.restarts, 0) << "no death on the way";
-    EXPECT_EQ(UnexpectedErrors(run.driver.log), "");
+    EXPECT_EQ(UnexpectedErrors(run), "");
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 // sanitizers it runs to the first checkpoint; the Release build of scripts/test-routes runs it
 // through.
 #include "app/Input.h"
-#include "foundation/Utils.h"
 #include "game/cinematics/Level3Cinematic.h"
 #include "game/level/CheckpointComponent.h"
 #include "game/level/ColorSwitchComponent.h"
@@ -14,24 +13,18 @@
 #include "game/player/PlayerControlComponent.h"
 #include "graphics/Camera.h"
 #include "graphics/RenderableComponent.h"
-#include "graphics/TailRenderableComponent.h"
 #include "objects/Entity.h"
 #include "objects/Factory.h"
 #include "objects/StateMachineComponent.h"
 #include "objects/TransformComponent.h"
-#include "platform/Random.h"
-#include "platform/Window.h"
 #include "platform/WindowMessage.h"
 
 #include "../player/PlayerDriver.h"
-#include "Route.h"
+#include "LevelRoutes.h"
 
 #include <gtest/gtest.h>
-#include <json/json.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -39,14 +32,7 @@ constexpr std::uint64_t kKeyA = 'A';
 constexpr std::uint64_t kKeyD = 'D';
 constexpr std::uint64_t kSpace = 32;
 
-// Level3's map is 180 x 60 cells of 64: column c starts at x = 64 c - 5760; the top of row r (rows
-// from the bottom) is at y = 64 (r + 1) - 1920.
-float ColumnLeft(int column) {
-    return 64.0f * static_cast<float>(column) - 5760.0f;
-}
-float RowTop(int row) {
-    return 64.0f * static_cast<float>(row + 1) - 1920.0f;
-}
+constexpr LevelGrid kGrid{180, 60};
 
 // The scene's object of that name and id (several share a name).
 std::shared_ptr<Entity> ById(const char* name, std::int32_t id) {
@@ -59,21 +45,6 @@ std::shared_ptr<Entity> ById(const char* name, std::int32_t id) {
 bool Taken(const char* checkpoint) {
     const auto object = Factory::FindObject(checkpoint);
     return object && object->GetComponent<CheckpointComponent>()->taken;
-}
-
-// The log's ERROR lines but the one a fresh save folder gives at a level's start, when the loader
-// reads the progress file that no level has written yet.
-std::string Errors(const std::string& log) {
-    std::string errors;
-    std::size_t from = 0;
-    while ((from = log.find("ERROR", from)) != std::string::npos) {
-        const std::size_t end = log.find('\n', from);
-        const std::string line = log.substr(from, end - from);
-        if (line.find("game_data.json") == std::string::npos)
-            errors += line + "\n";
-        from = end;
-    }
-    return errors;
 }
 
 bool Pressed(std::int32_t id) {
@@ -97,18 +68,6 @@ bool DoorOpen(const char* name, std::int32_t id) {
     const auto object = ById(name, id);
     const auto door = object ? object->GetComponent<DoorComponent>() : nullptr;
     return door && !door->isClosed() && !door->isClosing();
-}
-
-// Where the aim preview's curve ends.
-Vector2 PreviewEnd() {
-    const auto preview = PlayerDriver::Control()->aimFeedback.previewObject.lock();
-    const auto& points = preview->GetComponent<TailRenderableComponent>()->tail.points;
-    return points.empty() ? Vector2() : points.front().position;
-}
-
-// Jumps when standing just before the left edge of each of `columns`, walking right.
-void JumpBefore(RouteRun& run, const std::vector<int>& columns) {
-    JumpBeforeColumns(run, ColumnLeft, columns);
 }
 
 // Walks right until the hero's x passes `x`, then stops.
@@ -136,7 +95,7 @@ void WalkTo(RouteRun& run, float x) {
 
 // The middle of the column.
 float Middle(int column) {
-    return ColumnLeft(column) + 32.0f;
+    return kGrid.ColumnLeft(column) + 32.0f;
 }
 
 // What the run saw, checked at its end.
@@ -147,175 +106,156 @@ struct Seen {
     int sceneFrom = -1;
 };
 
-Route Level3Route(Seen& seen) {
-    return Route(
-        "Level3",
-        {
-            {"walk in", 300, nullptr, [](RouteRun& run) { return run.Grounded() && run.HeroIn("Idle"); }},
-            {"through the upper hall to the first checkpoint", 600, [](RouteRun& run) { run.Hold(kKeyD); },
-             [](RouteRun& run) {
-                 return Taken("checkpoint_1") && CheckpointWritten() && WalkedPast(run, ColumnLeft(33));
-             }},
-            {"an explosive arrow at the patroler's feet", 600,
-             [&seen](RouteRun& run) {
-                 const auto control = PlayerDriver::Control();
-                 if (seen.aimFrom < 0) {
-                     if (!run.HeroIn("Idle"))
-                         return;
-                     // Chosen by a call, where a player would pick it on the arrow ring.
-                     control->SetSelectedArrow("explosive_arrow");
-                     HandleInputMessage(platform::MessageKind::RightButtonDown, 0);
-                     seen.aimFrom = run.frame;
-                 }
-                 if (seen.shot) {
-                     if (run.frame == seen.aimFrom + 2)
-                         HandleInputMessage(platform::MessageKind::LeftButtonUp, 0);
-                     if (run.frame == seen.aimFrom + 4)
-                         HandleInputMessage(platform::MessageKind::RightButtonUp, 0);
+} // namespace
+
+std::vector<RouteStep> Level3Steps() {
+    const auto seen = std::make_shared<Seen>();
+    return {
+        {"walk in", 300, nullptr, [](RouteRun& run) { return run.Grounded() && run.HeroIn("Idle"); }},
+        {"through the upper hall to the first checkpoint", 600, [](RouteRun& run) { run.Hold(kKeyD); },
+         [](RouteRun& run) {
+             return Taken("checkpoint_1") && CheckpointWritten() && WalkedPast(run, kGrid.ColumnLeft(33));
+         }},
+        {"an explosive arrow at the patroler's feet", 600,
+         [seen](RouteRun& run) {
+             const auto control = PlayerDriver::Control();
+             if (seen->aimFrom < 0) {
+                 if (!run.HeroIn("Idle"))
                      return;
-                 }
-                 // The aim rises a quarter of a degree a frame from below the level.
-                 const auto camera = PlayerDriver::Player()->GetComponent<RenderableComponent>()->getCamera();
-                 const float radians = seen.aimDegrees * 3.1415927f / 180.0f;
-                 PlayerDriver::PointAt(camera->WorldToView(
-                     run.HeroAt() + Vector2(std::cos(radians), std::sin(radians)) * 300.0f));
-                 if (run.frame > seen.aimFrom + 30)
-                     seen.aimDegrees = std::min(seen.aimDegrees + 0.25f, 30.0f);
-                 // The blast (150 units) reaches it from the floor just in front of it.
-                 const auto patroler = ById("enemy_patroler", 31);
-                 const auto at = patroler ? patroler->GetComponent<TransformComponent>() : nullptr;
-                 const Vector2 end = PreviewEnd();
-                 if (at && run.HeroIn("Aim") && run.frame > seen.aimFrom + 30 &&
-                     std::fabs(end.x - (at->transform.get().translation.x - 60.0f)) < 30.0f) {
-                     HandleInputMessage(platform::MessageKind::LeftButtonDown, 0);
-                     seen.shot = true;
-                     seen.aimFrom = run.frame;
-                 }
-             },
-             [](RouteRun&) {
-                 return InState(ById("enemy_patroler", 31), "Dying") ||
-                        InState(ById("enemy_patroler", 31), "Dead");
-             }},
-            {"the door's switch and through the door", 900,
-             [](RouteRun& run) {
-                 if (run.inStep > 10)
-                     run.Hold(kKeyD);
-             },
-             [](RouteRun& run) { return run.HeroAt().x > ColumnLeft(52); }},
-            {"the trapdoor's switch and down its pit", 900, [](RouteRun& run) { run.Hold(kKeyD); },
-             [](RouteRun& run) { return run.Grounded() && run.HeroAt().y < RowTop(50); }},
-            // The switches lie at columns 70 (blue), 74 (orange), 80 (red) and 86 (green).
-            {"over the blue switch onto the orange one", 600,
-             [](RouteRun& run) {
-                 if (run.HeroAt().x < ColumnLeft(70)) {
-                     run.Hold(kKeyD);
-                     JumpBefore(run, {70});
-                 } else if (run.Grounded()) {
-                     WalkTo(run, Middle(74));
-                 }
-             },
-             [](RouteRun&) { return Pressed(41); }},
-            {"on to the red one", 300, [](RouteRun& run) { WalkTo(run, Middle(80)); },
-             [](RouteRun&) { return Pressed(42); }},
-            {"back to the blue one", 300, [](RouteRun& run) { WalkTo(run, Middle(70)); },
-             [](RouteRun&) { return Pressed(43); }},
-            {"the green one opens the door", 600, [](RouteRun& run) { WalkTo(run, Middle(88)); },
-             [](RouteRun&) { return Pressed(44) && DoorOpen("door", 49); }},
-            {"over the hole to the second checkpoint", 600,
-             [](RouteRun& run) {
-                 run.Let(kKeyA);
+                 // Chosen by a call, where a player would pick it on the arrow ring.
+                 control->SetSelectedArrow("explosive_arrow");
+                 HandleInputMessage(platform::MessageKind::RightButtonDown, 0);
+                 seen->aimFrom = run.frame;
+             }
+             if (seen->shot) {
+                 if (run.frame == seen->aimFrom + 2)
+                     HandleInputMessage(platform::MessageKind::LeftButtonUp, 0);
+                 if (run.frame == seen->aimFrom + 4)
+                     HandleInputMessage(platform::MessageKind::RightButtonUp, 0);
+                 return;
+             }
+             // The aim rises a quarter of a degree a frame from below the level.
+             const auto camera = PlayerDriver::Player()->GetComponent<RenderableComponent>()->getCamera();
+             const float radians = seen->aimDegrees * 3.1415927f / 180.0f;
+             PlayerDriver::PointAt(
+                 camera->WorldToView(run.HeroAt() + Vector2(std::cos(radians), std::sin(radians)) * 300.0f));
+             if (run.frame > seen->aimFrom + 30)
+                 seen->aimDegrees = std::min(seen->aimDegrees + 0.25f, 30.0f);
+             // The blast (150 units) reaches it from the floor just in front of it.
+             const auto patroler = ById("enemy_patroler", 31);
+             const auto at = patroler ? patroler->GetComponent<TransformComponent>() : nullptr;
+             const Vector2 end = PreviewEnd();
+             if (at && run.HeroIn("Aim") && run.frame > seen->aimFrom + 30 &&
+                 std::fabs(end.x - (at->transform.get().translation.x - 60.0f)) < 30.0f) {
+                 HandleInputMessage(platform::MessageKind::LeftButtonDown, 0);
+                 seen->shot = true;
+                 seen->aimFrom = run.frame;
+             }
+         },
+         [](RouteRun&) {
+             return InState(ById("enemy_patroler", 31), "Dying") ||
+                    InState(ById("enemy_patroler", 31), "Dead");
+         }},
+        {"the door's switch and through the door", 900,
+         [](RouteRun& run) {
+             if (run.inStep > 10)
                  run.Hold(kKeyD);
-                 JumpBefore(run, {91});
-             },
-             [](RouteRun&) { return Taken("checkpoint_2"); }},
-            {"onto the rock, the prison's scene if the level has it", 2400,
-             [&seen](RouteRun& run) {
-                 const auto scene = PrisonScene();
-                 if (scene && seen.sceneFrom < 0 && !scene->IsCurrentState("Waiting") &&
-                     !scene->IsCurrentState("Finished"))
-                     seen.sceneFrom = run.frame;
-                 if (seen.sceneFrom >= 0)
-                     run.Let(kKeyD);
-                 else
-                     run.Hold(kKeyD);
-             },
-             [&seen](RouteRun& run) {
-                 if (const auto scene = PrisonScene())
-                     return seen.sceneFrom >= 0 && scene->IsCurrentState("Finished");
-                 return run.HeroAt().x > ColumnLeft(109);
-             }},
-            // Off the walkway's end, then steered in the air to land left of the steps.
-            {"down the shaft", 600,
-             [](RouteRun& run) {
-                 if (run.HeroAt().x < ColumnLeft(112))
-                     run.Hold(kKeyD);
-                 else
-                     WalkTo(run, Middle(116));
-             },
-             [](RouteRun& run) { return run.Grounded() && run.HeroAt().y < RowTop(5); }},
-            {"up the steps past the dash arrow into the corridor", 600,
-             [](RouteRun& run) {
-                 run.Let(kKeyA);
+         },
+         [](RouteRun& run) { return run.HeroAt().x > kGrid.ColumnLeft(52); }},
+        {"the trapdoor's switch and down its pit", 900, [](RouteRun& run) { run.Hold(kKeyD); },
+         [](RouteRun& run) { return run.Grounded() && run.HeroAt().y < kGrid.RowTop(50); }},
+        // The switches lie at columns 70 (blue), 74 (orange), 80 (red) and 86 (green).
+        {"over the blue switch onto the orange one", 600,
+         [](RouteRun& run) {
+             if (run.HeroAt().x < kGrid.ColumnLeft(70)) {
                  run.Hold(kKeyD);
-                 JumpBefore(run, {125, 127, 129});
-             },
-             [](RouteRun& run) {
-                 return run.Grounded() && run.HeroAt().x > ColumnLeft(131) && run.HeroAt().y > RowTop(8);
-             }},
-            {"under the barriers and the roof to the third checkpoint", 900,
-             [](RouteRun& run) { run.Hold(kKeyD); }, [](RouteRun&) { return Taken("checkpoint_3"); }},
-            {"out at the right edge", 900,
-             [](RouteRun& run) {
-                 if (run.gameState == "Level3")
-                     run.Hold(kKeyD);
-             },
-             [](RouteRun& run) { return run.gameState == "Level4"; }},
-        });
+                 JumpBefore(run, kGrid, {70});
+             } else if (run.Grounded()) {
+                 WalkTo(run, Middle(74));
+             }
+         },
+         [](RouteRun&) { return Pressed(41); }},
+        {"on to the red one", 300, [](RouteRun& run) { WalkTo(run, Middle(80)); },
+         [](RouteRun&) { return Pressed(42); }},
+        {"back to the blue one", 300, [](RouteRun& run) { WalkTo(run, Middle(70)); },
+         [](RouteRun&) { return Pressed(43); }},
+        {"the green one opens the door", 600, [](RouteRun& run) { WalkTo(run, Middle(88)); },
+         [](RouteRun&) { return Pressed(44) && DoorOpen("door", 49); }},
+        {"over the hole to the second checkpoint", 600,
+         [](RouteRun& run) {
+             run.Let(kKeyA);
+             run.Hold(kKeyD);
+             JumpBefore(run, kGrid, {91});
+         },
+         [](RouteRun&) { return Taken("checkpoint_2"); }},
+        {"onto the rock, the prison's scene if the level has it", 2400,
+         [seen](RouteRun& run) {
+             const auto scene = PrisonScene();
+             if (scene && seen->sceneFrom < 0 && !scene->IsCurrentState("Waiting") &&
+                 !scene->IsCurrentState("Finished"))
+                 seen->sceneFrom = run.frame;
+             if (seen->sceneFrom >= 0)
+                 run.Let(kKeyD);
+             else
+                 run.Hold(kKeyD);
+         },
+         [seen](RouteRun& run) {
+             if (const auto scene = PrisonScene())
+                 return seen->sceneFrom >= 0 && scene->IsCurrentState("Finished");
+             return run.HeroAt().x > kGrid.ColumnLeft(109);
+         }},
+        // Off the walkway's end, then steered in the air to land left of the steps.
+        {"down the shaft", 600,
+         [](RouteRun& run) {
+             if (run.HeroAt().x < kGrid.ColumnLeft(112))
+                 run.Hold(kKeyD);
+             else
+                 WalkTo(run, Middle(116));
+         },
+         [](RouteRun& run) { return run.Grounded() && run.HeroAt().y < kGrid.RowTop(5); }},
+        {"up the steps past the dash arrow into the corridor", 600,
+         [](RouteRun& run) {
+             run.Let(kKeyA);
+             run.Hold(kKeyD);
+             JumpBefore(run, kGrid, {125, 127, 129});
+         },
+         [](RouteRun& run) {
+             return run.Grounded() && run.HeroAt().x > kGrid.ColumnLeft(131) &&
+                    run.HeroAt().y > kGrid.RowTop(8);
+         }},
+        {"under the barriers and the roof to the third checkpoint", 900,
+         [](RouteRun& run) { run.Hold(kKeyD); }, [](RouteRun&) { return Taken("checkpoint_3"); }},
+        {"out at the right edge", 900,
+         [](RouteRun& run) {
+             if (run.gameState == "Level3")
+                 run.Hold(kKeyD);
+         },
+         [](RouteRun& run) { return run.gameState == "Level4"; }},
+    };
 }
 
-// The route fixture's settings started in Level3, so that the level is the first state loaded: a
-// later one waits out the loading screen's fades, which cost minutes of frames under the
-// sanitizers. Written to the save folder; returns its path.
-std::string SettingsStartingInLevel3() {
-    std::ifstream source(std::string(QUELLON_SOURCE_DIR) + "/tests/game/routes/levels.json");
-    Json::Value settings;
-    source >> settings;
-    settings["initial_state"] = "Level3";
-    const std::string path = Utils::GetSaveFolder() + "levels_from_level3.json";
-    std::ofstream(path) << settings;
-    return path;
+namespace {
+
+LevelRun Level3Run() {
+    return LevelRun("Level3", Level3Steps(), {"Level3", false, {kLevel3Seed}, true});
 }
 
-// A run of Level3's route from the start, on a fresh save folder, up to the step named `last`.
-struct Level3Run {
-    explicit Level3Run(const std::string& last) {
-        Utils::RemoveFile(Utils::GetSaveFolder() + CheckpointComponent::kFileName);
-        Focused focus;
-        driver.settings = SettingsStartingInLevel3();
-        driver.script = [](int frame) {
-            if (frame == 0)
-                platform::SeedRandom(3);
-        };
-        reached = route.Run(driver, "Level3", last);
-    }
-    PlayerDriver driver;
-    Seen seen;
-    Route route = Level3Route(seen);
-    bool reached = false;
-};
+// The one ERROR line a fresh save folder gives at a level's start, when the loader reads the
+// progress file that no level has written yet.
+const std::vector<std::string> kNoProgressYet{"game_data.json"};
 
 TEST(Level3RouteTest, FromTheStartToTheFirstCheckpoint) {
-    Level3Run run("through the upper hall to the first checkpoint");
-    ASSERT_TRUE(run.reached);
+    LevelRun run = Level3Run();
+    ASSERT_TRUE(run.Run("through the upper hall to the first checkpoint"));
     EXPECT_EQ(run.driver.restarts, 0) << "no death on the way";
-    EXPECT_EQ(Errors(run.driver.log), "");
+    EXPECT_EQ(run.Errors(kNoProgressYet), "");
 }
 
 TEST(FullRoute, Level3) {
-    Level3Run run("");
-    ASSERT_TRUE(run.reached);
+    LevelRun run = Level3Run();
+    ASSERT_TRUE(run.Run());
     EXPECT_EQ(run.driver.restarts, 1) << "one restart: the next level's start";
-    EXPECT_EQ(Errors(run.driver.log), "");
+    EXPECT_EQ(run.Errors(kNoProgressYet), "");
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 #include "platform/Window.h"
 
 #include "../player/PlayerDriver.h"
-#include "Route.h"
+#include "LevelRoutes.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +24,10 @@ namespace {
 constexpr std::uint64_t kKeyD = 'D';
 constexpr std::uint64_t kSpace = 32;
 
-// Level4's map is 240 x 36 cells of 64: column c starts at x = 64 c - 7680.
+constexpr LevelGrid kGrid{240, 36};
+
 float ColumnLeft(int column) {
-    return 64.0f * static_cast<float>(column) - 7680.0f;
+    return kGrid.ColumnLeft(column);
 }
 // The floor's top (row 4) and the sniper's wall's top (row 10).
 constexpr float kFloorTop = -896.0f;
@@ -69,7 +70,7 @@ Vector2 WallLift() {
 
 // Jumps when standing just before the left edge of each of `columns`, walking right.
 void JumpBefore(RouteRun& run, const std::vector<int>& columns) {
-    JumpBeforeColumns(run, ColumnLeft, columns);
+    ::JumpBefore(run, kGrid, columns);
 }
 
 Route Level4Route() {
@@ -152,36 +153,34 @@ Route Level4Route() {
         });
 }
 
-// A run of Level4's route from the start, on a fresh save folder with the progress file Level3's
-// end leaves, up to the step named `last`.
-struct Level4Run {
-    explicit Level4Run(const std::string& last) {
-        Utils::RemoveFile(Utils::GetSaveFolder() + CheckpointComponent::kFileName);
-        Parser::SaveToFile(Utils::GetSaveFolder() + NextLevelLoader::kProgressFile, Json::Value(), true);
-        Focused focus;
-        driver.settings = "tests\\game\\routes\\levels.json";
-        reached = route.Run(driver, "Level4", last);
-    }
-    PlayerDriver driver;
-    Route route = Level4Route();
-    bool reached = false;
-};
+} // namespace
+
+std::vector<RouteStep> Level4Steps() {
+    return Level4Route().Steps();
+}
+
+namespace {
+
+// With the progress file Level3's end leaves.
+LevelRun Level4Run() {
+    return LevelRun("Level4", Level4Steps(), {"Level4", true});
+}
 
 TEST(Level4RouteTest, FromTheGateToTheFirstCheckpoint) {
-    Level4Run run("over the kerb to the first checkpoint");
-    ASSERT_TRUE(run.reached);
+    LevelRun run = Level4Run();
+    ASSERT_TRUE(run.Run("over the kerb to the first checkpoint"));
     EXPECT_EQ(run.driver.restarts, 0) << "no death on the way";
-    EXPECT_EQ(run.driver.log.find("ERROR"), std::string::npos) << run.driver.log;
+    EXPECT_EQ(run.Errors(), "");
 }
 
 // The whole way as far as it is found: the platform across the pit and the hop up onto its far bank.
 // The lift's steps are written, but the sniper on the wall shoots the hero while he waits for it:
 // the route ends where shooting the sniper down from the bank is still to be found.
 TEST(FullRoute, Level4) {
-    Level4Run run("up onto the far bank");
-    ASSERT_TRUE(run.reached);
+    LevelRun run = Level4Run();
+    ASSERT_TRUE(run.Run("up onto the far bank"));
     EXPECT_EQ(run.driver.restarts, 0) << "no death on the way";
-    EXPECT_EQ(run.driver.log.find("ERROR"), std::string::npos) << run.driver.log;
+    EXPECT_EQ(run.Errors(), "");
 }
 
 } // namespace

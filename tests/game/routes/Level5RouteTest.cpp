@@ -4,22 +4,19 @@
 // shaft between two drops, through the two city doors each opened by its switch, past the third
 // checkpoint and out at the right edge into "Level6". Under the sanitizers it runs to the first
 // checkpoint; the Release build of scripts/test-routes runs it to the end.
-#include "foundation/Utils.h"
 #include "game/level/CheckpointComponent.h"
 #include "game/level/DoorComponent.h"
 #include "objects/Entity.h"
 #include "objects/Factory.h"
 #include "objects/TransformComponent.h"
-#include "platform/Window.h"
 
 #include "../player/PlayerDriver.h"
-#include "Route.h"
+#include "LevelRoutes.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <memory>
 
 namespace {
@@ -28,20 +25,13 @@ constexpr std::uint64_t kKeyA = 'A';
 constexpr std::uint64_t kKeyD = 'D';
 constexpr std::uint64_t kSpace = 32;
 
-// Level5's map is 260 x 40 cells of 64: column c starts at x = 64 c - 8320; the top of row r
-// (rows from the bottom) is at y = 64 (r + 1) - 1280.
-float ColumnLeft(int column) {
-    return 64.0f * static_cast<float>(column) - 8320.0f;
-}
-float RowTop(int row) {
-    return 64.0f * static_cast<float>(row + 1) - 1280.0f;
-}
+constexpr LevelGrid kGrid{260, 40};
 
 // The city checkpoints are all named "checkpoint": the one standing in the column.
 bool TakenAt(int column) {
     for (const auto& object : Factory::FindObjects("checkpoint")) {
         const float x = object->GetComponent<TransformComponent>()->transform.get().translation.x;
-        if (x > ColumnLeft(column) && x < ColumnLeft(column + 1))
+        if (x > kGrid.ColumnLeft(column) && x < kGrid.ColumnLeft(column + 1))
             return object->GetComponent<CheckpointComponent>()->taken;
     }
     return false;
@@ -50,11 +40,6 @@ bool TakenAt(int column) {
 bool DoorOpen(const char* name) {
     const auto door = Factory::FindObject(name);
     return door && door->GetComponent<DoorComponent>()->getOpenness() > 0.99f;
-}
-
-// Jumps when standing just before the left edge of each of `columns`, walking right.
-void JumpBefore(RouteRun& run, const std::vector<int>& columns) {
-    JumpBeforeColumns(run, ColumnLeft, columns);
 }
 
 struct Span {
@@ -76,8 +61,8 @@ std::vector<Span> Platforms() {
 // it stands on (the bank, then each platform) and walks on once the next support touches it.
 void RidePool(RouteRun& run, int first, int last) {
     const float x = run.HeroAt().x;
-    const Span leftBank{ColumnLeft(first) - 640.0f, ColumnLeft(first)};
-    const Span rightBank{ColumnLeft(last + 1), ColumnLeft(last + 1) + 640.0f};
+    const Span leftBank{kGrid.ColumnLeft(first) - 640.0f, kGrid.ColumnLeft(first)};
+    const Span rightBank{kGrid.ColumnLeft(last + 1), kGrid.ColumnLeft(last + 1) + 640.0f};
     std::vector<Span> supports{leftBank};
     for (const Span& span : Platforms())
         if (span.right > leftBank.right - 8.0f && span.left < rightBank.left + 8.0f)
@@ -99,23 +84,8 @@ void RidePool(RouteRun& run, int first, int last) {
     }
 }
 
-// The log's ERROR lines but the one a fresh save folder gives: out of Level1 the loader reads
-// "game_data" from the save folder at every level start.
-std::string Errors(const std::string& log) {
-    std::string errors;
-    std::size_t from = 0;
-    while ((from = log.find("ERROR", from)) != std::string::npos) {
-        const std::size_t end = log.find('\n', from);
-        const std::string line = log.substr(from, end - from);
-        if (line.find("game_data") == std::string::npos)
-            errors += line + "\n";
-        from = end;
-    }
-    return errors;
-}
-
 bool OnBankPast(RouteRun& run, int column) {
-    return run.Grounded() && run.HeroAt().x > ColumnLeft(column) + 64.0f;
+    return run.Grounded() && run.HeroAt().x > kGrid.ColumnLeft(column) + 64.0f;
 }
 
 struct Crawlers {
@@ -123,86 +93,83 @@ struct Crawlers {
     bool gone = false;
 };
 
-Route Level5Route() {
+} // namespace
+
+std::vector<RouteStep> Level5Steps() {
     const auto crawlers = std::make_shared<Crawlers>();
-    return Route(
-        "Level5",
-        {
-            {"walk in", 300, nullptr, [](RouteRun& run) { return run.Grounded() && run.HeroIn("Idle"); }},
-            {"over the first pool", 1200, [](RouteRun& run) { RidePool(run, 14, 33); },
-             [](RouteRun& run) { return OnBankPast(run, 34); }},
-            {"to the first checkpoint", 300, [](RouteRun& run) { run.Hold(kKeyD); },
-             [](RouteRun& run) {
-                 return CheckpointWritten() && TakenAt(40) && run.HeroAt().x > ColumnLeft(42);
-             }},
-            {"over the second pool", 1200, [](RouteRun& run) { RidePool(run, 47, 74); },
-             [](RouteRun& run) { return OnBankPast(run, 75); }},
-            {"up onto the bridge and down to the second checkpoint", 900,
-             [](RouteRun& run) {
+    return {
+        {"walk in", 300, nullptr, [](RouteRun& run) { return run.Grounded() && run.HeroIn("Idle"); }},
+        {"over the first pool", 1200, [](RouteRun& run) { RidePool(run, 14, 33); },
+         [](RouteRun& run) { return OnBankPast(run, 34); }},
+        {"to the first checkpoint", 300, [](RouteRun& run) { run.Hold(kKeyD); },
+         [](RouteRun& run) {
+             return CheckpointWritten() && TakenAt(40) && run.HeroAt().x > kGrid.ColumnLeft(42);
+         }},
+        {"over the second pool", 1200, [](RouteRun& run) { RidePool(run, 47, 74); },
+         [](RouteRun& run) { return OnBankPast(run, 75); }},
+        {"up onto the bridge and down to the second checkpoint", 900,
+         [](RouteRun& run) {
+             run.Hold(kKeyD);
+             // The step, the bridge and its opening over the hall; off its end it drops onto the block.
+             JumpBefore(run, kGrid, {80, 83, 104});
+         },
+         [](RouteRun& run) { return TakenAt(130) && run.Grounded() && run.HeroAt().y > kGrid.RowTop(9); }},
+        {"to the shaft's mouth", 300, [](RouteRun& run) { run.Hold(kKeyD); },
+         [](RouteRun& run) {
+             if (run.HeroAt().x < kGrid.ColumnLeft(142))
+                 return false;
+             run.LetAll();
+             return true;
+         }},
+        {"under the shaft between two crawlers", 900,
+         [crawlers](RouteRun& run) {
+             // Goes once a crawler has gone into the destroyer: the next drops five seconds
+             // later, long after the hero has passed its landing place.
+             const bool crawler = !Factory::FindObjects("wall_enemy").empty();
+             crawlers->seen = crawlers->seen || crawler;
+             crawlers->gone = crawlers->gone || (crawlers->seen && !crawler);
+             if (crawlers->gone)
                  run.Hold(kKeyD);
-                 // The step, the bridge and its opening over the hall; off its end it drops onto the block.
-                 JumpBefore(run, {80, 83, 104});
-             },
-             [](RouteRun& run) { return TakenAt(130) && run.Grounded() && run.HeroAt().y > RowTop(9); }},
-            {"to the shaft's mouth", 300, [](RouteRun& run) { run.Hold(kKeyD); },
-             [](RouteRun& run) {
-                 if (run.HeroAt().x < ColumnLeft(142))
-                     return false;
-                 run.LetAll();
-                 return true;
-             }},
-            {"under the shaft between two crawlers", 900,
-             [crawlers](RouteRun& run) {
-                 // Goes once a crawler has gone into the destroyer: the next drops five seconds
-                 // later, long after the hero has passed its landing place.
-                 const bool crawler = !Factory::FindObjects("wall_enemy").empty();
-                 crawlers->seen = crawlers->seen || crawler;
-                 crawlers->gone = crawlers->gone || (crawlers->seen && !crawler);
-                 if (crawlers->gone)
-                     run.Hold(kKeyD);
-             },
-             [](RouteRun& run) { return run.HeroAt().x > ColumnLeft(157); }},
-            // Each switch's show takes the hero's control while the camera goes to its door and back.
-            {"onto the first switch", 600, [](RouteRun& run) { run.Hold(kKeyD); },
-             [](RouteRun&) { return DoorOpen("city_door_1"); }},
-            {"through the first door onto the second switch", 900, [](RouteRun& run) { run.Hold(kKeyD); },
-             [](RouteRun& run) { return DoorOpen("city_door_2") && run.HeroAt().x > ColumnLeft(177); }},
-            {"through the second door to the third checkpoint", 600, [](RouteRun& run) { run.Hold(kKeyD); },
-             [](RouteRun&) { return TakenAt(215); }},
-            {"out at the right edge", 900,
-             [](RouteRun& run) {
-                 if (run.gameState == "Level5")
-                     run.Hold(kKeyD);
-             },
-             [](RouteRun& run) { return run.gameState == "Level6"; }},
-        });
+         },
+         [](RouteRun& run) { return run.HeroAt().x > kGrid.ColumnLeft(157); }},
+        // Each switch's show takes the hero's control while the camera goes to its door and back.
+        {"onto the first switch", 600, [](RouteRun& run) { run.Hold(kKeyD); },
+         [](RouteRun&) { return DoorOpen("city_door_1"); }},
+        {"through the first door onto the second switch", 900, [](RouteRun& run) { run.Hold(kKeyD); },
+         [](RouteRun& run) { return DoorOpen("city_door_2") && run.HeroAt().x > kGrid.ColumnLeft(177); }},
+        {"through the second door to the third checkpoint", 600, [](RouteRun& run) { run.Hold(kKeyD); },
+         [](RouteRun&) { return TakenAt(215); }},
+        {"out at the right edge", 900,
+         [](RouteRun& run) {
+             if (run.gameState == "Level5")
+                 run.Hold(kKeyD);
+         },
+         [](RouteRun& run) { return run.gameState == "Level6"; }},
+    };
 }
 
-// A run of Level5's route from the start, on a fresh save folder, up to the step named `last`.
-struct Level5Run {
-    explicit Level5Run(const std::string& last) {
-        Utils::RemoveFile(Utils::GetSaveFolder() + CheckpointComponent::kFileName);
-        Focused focus;
-        driver.settings = "tests\\game\\routes\\levels.json";
-        reached = route.Run(driver, "Level5", last);
-    }
-    PlayerDriver driver;
-    Route route = Level5Route();
-    bool reached = false;
-};
+namespace {
+
+LevelRun Level5Run() {
+    return LevelRun("Level5", Level5Steps(), {"Level5"});
+}
+
+// The one ERROR line a fresh save folder gives: out of Level1 the loader reads "game_data" from the
+// save folder at every level start.
+const std::vector<std::string> kNoProgressYet{"game_data"};
 
 TEST(Level5RouteTest, FromTheStartOverTheFirstPoolToTheFirstCheckpoint) {
-    Level5Run run("to the first checkpoint");
-    ASSERT_TRUE(run.reached);
+    LevelRun run = Level5Run();
+    ASSERT_TRUE(run.Run("to the first checkpoint"));
     EXPECT_EQ(run.driver.restarts, 0) << "no fall into the acid on the way";
-    EXPECT_EQ(Errors(run.driver.log), "");
+    EXPECT_EQ(run.Errors(kNoProgressYet), "");
 }
 
 TEST(FullRoute, Level5) {
-    Level5Run run("");
-    ASSERT_TRUE(run.reached);
+    LevelRun run = Level5Run();
+    ASSERT_TRUE(run.Run());
     EXPECT_EQ(run.driver.restarts, 1) << "no death on the way: only the next level's start";
-    EXPECT_EQ(Errors(run.driver.log), "");
+    EXPECT_EQ(run.Errors(kNoProgressYet), "");
 }
 
 } // namespace

@@ -3,28 +3,21 @@
 // switch and its door, the second checkpoint, and an explosive arrow into the machine, which ends
 // the level into "Level18". Under the sanitizers it runs to the first checkpoint.
 #include "app/Input.h"
-#include "foundation/Parser.h"
-#include "foundation/Utils.h"
 #include "game/enemies/DroneBehaviorComponent.h"
-#include "game/level/CheckpointComponent.h"
-#include "game/level/NextLevelLoader.h"
 #include "game/player/PlayerControlComponent.h"
 #include "graphics/Camera.h"
 #include "graphics/RenderableComponent.h"
-#include "graphics/TailRenderableComponent.h"
 #include "objects/Entity.h"
 #include "objects/Factory.h"
 #include "objects/TransformComponent.h"
-#include "platform/Window.h"
 #include "platform/WindowMessage.h"
 
 #include "../player/PlayerDriver.h"
-#include "Route.h"
+#include "LevelRoutes.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <vector>
 
@@ -33,14 +26,7 @@ namespace {
 constexpr std::uint64_t kKeyD = 'D';
 constexpr std::uint64_t kSpace = 32;
 
-// Level6's map is 160 x 40 cells of 64: column c starts at x = 64 c - 5120; the centre of row r
-// (rows from the bottom) is at y = 64 r + 32 - 1280.
-float ColumnLeft(int column) {
-    return 64.0f * static_cast<float>(column) - 5120.0f;
-}
-Vector2 CellCentre(int column, int row) {
-    return Vector2(ColumnLeft(column) + 32.0f, 64.0f * static_cast<float>(row) + 32.0f - 1280.0f);
-}
+constexpr LevelGrid kGrid{160, 40};
 
 Vector2 PositionOf(const std::shared_ptr<Entity>& object) {
     return object->GetComponent<TransformComponent>()->transform.get().translation;
@@ -58,20 +44,6 @@ std::shared_ptr<DroneBehaviorComponent> DroneNear(const Vector2& near) {
         }
     }
     return best;
-}
-
-// How near the aim preview's curve passes to `target`.
-float PreviewMiss(const Vector2& target) {
-    const auto preview = PlayerDriver::Control()->aimFeedback.previewObject.lock();
-    float miss = std::numeric_limits<float>::max();
-    for (const auto& point : preview->GetComponent<TailRenderableComponent>()->tail.points)
-        miss = std::min(miss, (point.position - target).Length());
-    return miss;
-}
-
-// Jumps when standing just before the left edge of each of `columns`, walking right.
-void JumpBefore(RouteRun& run, const std::vector<int>& columns) {
-    JumpBeforeColumns(run, ColumnLeft, columns);
 }
 
 // An explosive arrow aimed as a player would: the bow drawn, the aim raised from the straight line
@@ -130,82 +102,77 @@ bool DroneDown(const Vector2& near) {
 }
 
 // Where each drone's path begins.
-const Vector2 kFirstDrone = CellCentre(22, 18);
-const Vector2 kSecondDrone = CellCentre(72, 18);
+const Vector2 kFirstDrone = kGrid.CellCentre(22, 18);
+const Vector2 kSecondDrone = kGrid.CellCentre(72, 18);
 
 struct Shots {
     Shot first{[] { return DronePlace(kFirstDrone); }};
     Shot second{[] { return DronePlace(kSecondDrone); }};
     // The middle of the machine's left face: the preview ends where the arrow would strike it.
-    Shot machine{[] { return CellCentre(140, 20) - Vector2(250.0f, 0.0f); }};
+    Shot machine{[] { return kGrid.CellCentre(140, 20) - Vector2(250.0f, 0.0f); }};
 };
 
-Route Level6Route(Shots& shots) {
+} // namespace
+
+std::vector<RouteStep> Level6Steps() {
+    const auto shots = std::make_shared<Shots>();
     auto walkTo = [](int column, std::vector<int> gaps) {
         return [column, gaps](RouteRun& run) {
-            if (run.HeroAt().x >= ColumnLeft(column)) {
+            if (run.HeroAt().x >= kGrid.ColumnLeft(column)) {
                 run.Let(kKeyD);
                 return;
             }
             run.Hold(kKeyD);
-            JumpBefore(run, gaps);
+            JumpBefore(run, kGrid, gaps);
         };
     };
     auto standingAt = [](int column) {
-        return [column](RouteRun& run) { return run.HeroAt().x >= ColumnLeft(column) && run.HeroIn("Idle"); };
+        return [column](RouteRun& run) {
+            return run.HeroAt().x >= kGrid.ColumnLeft(column) && run.HeroIn("Idle");
+        };
     };
-    return Route("Level6",
-                 {
-                     {"walk in through the gate", 400, nullptr,
-                      [](RouteRun& run) { return run.Grounded() && run.HeroIn("Idle"); }},
-                     {"under the first drone's reach", 300, walkTo(11, {}), standingAt(11)},
-                     {"an explosive arrow into the first drone", 600, nullptr,
-                      [&shots](RouteRun& run) { return shots.first.Aim(run); }},
-                     {"the first drone falls", 300, Shot::Release,
-                      [](RouteRun& run) { return run.inStep > 3 && DroneDown(kFirstDrone); }},
-                     {"over the pit to the first checkpoint", 900, walkTo(62, {40, 53}),
-                      [](RouteRun& run) { return run.HeroAt().x >= ColumnLeft(61) && CheckpointWritten(); }},
-                     {"under the second drone's reach", 300, walkTo(62, {}), standingAt(62)},
-                     {"an explosive arrow into the second drone", 600, nullptr,
-                      [&shots](RouteRun& run) { return shots.second.Aim(run); }},
-                     {"the second drone falls", 300, Shot::Release,
-                      [](RouteRun& run) { return run.inStep > 3 && DroneDown(kSecondDrone); }},
-                     {"the final switch opens the door", 1200, walkTo(126, {103, 106}), standingAt(126)},
-                     {"an explosive arrow into the machine", 600, nullptr,
-                      [&shots](RouteRun& run) { return shots.machine.Aim(run); }},
-                     {"the machine ends the game's last level", 900, Shot::Release,
-                      [](RouteRun& run) { return run.gameState == "Level18"; }},
-                 });
+    return {
+        {"walk in through the gate", 400, nullptr,
+         [](RouteRun& run) { return run.Grounded() && run.HeroIn("Idle"); }},
+        {"under the first drone's reach", 300, walkTo(11, {}), standingAt(11)},
+        {"an explosive arrow into the first drone", 600, nullptr,
+         [shots](RouteRun& run) { return shots->first.Aim(run); }},
+        {"the first drone falls", 300, Shot::Release,
+         [](RouteRun& run) { return run.inStep > 3 && DroneDown(kFirstDrone); }},
+        {"over the pit to the first checkpoint", 900, walkTo(62, {40, 53}),
+         [](RouteRun& run) { return run.HeroAt().x >= kGrid.ColumnLeft(61) && CheckpointWritten(); }},
+        {"under the second drone's reach", 300, walkTo(62, {}), standingAt(62)},
+        {"an explosive arrow into the second drone", 600, nullptr,
+         [shots](RouteRun& run) { return shots->second.Aim(run); }},
+        {"the second drone falls", 300, Shot::Release,
+         [](RouteRun& run) { return run.inStep > 3 && DroneDown(kSecondDrone); }},
+        {"the final switch opens the door", 1200, walkTo(126, {103, 106}), standingAt(126)},
+        {"an explosive arrow into the machine", 600, nullptr,
+         [shots](RouteRun& run) { return shots->machine.Aim(run); }},
+        {"the machine ends the game's last level", 900, Shot::Release,
+         [](RouteRun& run) { return run.gameState == "Level18"; }},
+    };
 }
 
-struct Level6Run {
-    explicit Level6Run(const std::string& last) {
-        Utils::RemoveFile(Utils::GetSaveFolder() + CheckpointComponent::kFileName);
-        // The progress the levels before this one leave, so the level reads it as when played on.
-        Parser::SaveToFile(Utils::GetSaveFolder() + NextLevelLoader::kProgressFile,
-                           Json::Value(Json::objectValue), true);
-        Focused focus;
-        driver.settings = "tests\\game\\routes\\levels.json";
-        reached = route.Run(driver, "Level6", last);
-    }
-    PlayerDriver driver;
-    Shots shots;
-    Route route = Level6Route(shots);
-    bool reached = false;
-};
+namespace {
+
+// With the progress the levels before this one leave, so the level reads it as when played on.
+LevelRun Level6Run() {
+    return LevelRun("Level6", Level6Steps(), {"Level6", true});
+}
 
 TEST(Level6RouteTest, FromTheGateToTheFirstCheckpoint) {
-    Level6Run run("over the pit to the first checkpoint");
-    ASSERT_TRUE(run.reached);
+    LevelRun run = Level6Run();
+    ASSERT_TRUE(run.Run("over the pit to the first checkpoint"));
     EXPECT_EQ(run.driver.restarts, 0) << "no death on the way";
-    EXPECT_EQ(run.driver.log.find("ERROR"), std::string::npos) << run.driver.log;
+    EXPECT_EQ(run.Errors(), "");
 }
 
 TEST(FullRoute, Level6ToTheMachine) {
-    Level6Run run("");
-    ASSERT_TRUE(run.reached);
+    LevelRun run = Level6Run();
+    ASSERT_TRUE(run.Run());
     EXPECT_EQ(run.driver.restarts, 1) << "no death on the way, one change of state at the end";
-    EXPECT_EQ(run.driver.log.find("ERROR"), std::string::npos) << run.driver.log;
+    EXPECT_EQ(run.Errors(), "");
 }
 
 } // namespace

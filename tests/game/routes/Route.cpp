@@ -92,13 +92,17 @@ bool Route::Run(PlayerDriver& driver, const std::string& firstState, const std::
     RouteRun run;
     std::size_t current = start;
     bool failed = false;
+    int restartsBefore = driver.restarts;
     const auto previous = driver.script;
     driver.script = [&](int frame) {
         if (previous)
             previous(frame);
         run.frame = frame;
-        run.restarts = driver.restarts;
-        run.gameState = Application::getInstance().getCurrentStateName();
+        const std::string state = Application::getInstance().getCurrentStateName();
+        if (state != run.gameState)
+            restartsBefore = driver.restarts;
+        run.restarts = driver.restarts - restartsBefore;
+        run.gameState = state;
         run.Advance();
         if (current >= count || failed)
             return;
@@ -141,12 +145,4 @@ Focused::~Focused() {
 
 bool CheckpointWritten() {
     return std::filesystem::exists(Utils::GetSaveFolder() + CheckpointComponent::kFileName);
-}
-
-void JumpBeforeColumns(RouteRun& run, float (*left)(int), const std::vector<int>& columns) {
-    constexpr std::uint64_t kSpace = 32;
-    const float x = run.HeroAt().x;
-    for (const int column : columns)
-        if (run.Grounded() && x > left(column) - 90.0f && x < left(column))
-            run.Tap(kSpace);
 }

@@ -32,7 +32,7 @@ public:
     int frame = 0;
     // Frames since the current step started.
     int inStep = 0;
-    // Restarts (a death, another state) since the run began.
+    // Restarts (deaths) since the current game state began: a change of state counts anew.
     int restarts = 0;
     std::string gameState;
 
@@ -67,6 +67,9 @@ public:
     bool Run(PlayerDriver& driver, const std::string& firstState, const std::string& last = "",
              const std::string& first = "");
 
+    // The steps as given, for a longer route that plays them among others.
+    const std::vector<RouteStep>& Steps() const { return steps; }
+
     // The frame (within its level state) at which each step was reached; -1 for steps not reached.
     std::vector<int> reached;
 
@@ -85,7 +88,3 @@ public:
 
 // The checkpoint file is in the save folder.
 bool CheckpointWritten();
-
-// Taps jump while standing, walking right, just before the left edge (given by `left`) of each of
-// `columns`: a gap or a step ahead.
-void JumpBeforeColumns(RouteRun& run, float (*left)(int), const std::vector<int>& columns);

@@ -132,6 +132,8 @@ int main(int argc, char** argv) {
         ok &= RunCase("memory", only, "Memory", table, [&] { bench::RunMemoryCase(folder, options, table); });
         ok &= RunCase("drawing", only, "Frame", table,
                       [&] { renderer = bench::RunDrawingCases(folder, options, table); });
+        ok &= RunCase("drawing", only, "Level frame", table,
+                      [&] { bench::RunLevelFrameCases(folder, options, table); });
         ok &=
             RunCase("load", only, "Level load", table, [&] { bench::RunLoadCases(folder, options, table); });
         fs::current_path(start);

@@ -171,8 +171,8 @@ void GraphicsSystem::Update(const LogicUpdateEvent& event) {
                   });
         layerOrderDirty = false;
     }
+    // Also clears the screen.
     Renderer::BeginFrame();
-    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (renderEvents) {
         PreRenderEvent pre;
         kesh::EventDispatcher::getInstance().SendEvent(pre);

@@ -45,8 +45,8 @@ void DrawnArea::AddQuad(const Matrix3& placement) {
     float right = 0.0f;
     float bottom = height;
     float top = 0.0f;
-    for (const Vector2& corner : {Vector2(-0.5f, -0.5f), Vector2(0.5f, -0.5f), Vector2(0.5f, 0.5f),
-                                 Vector2(-0.5f, 0.5f)}) {
+    for (const Vector2& corner :
+         {Vector2(-0.5f, -0.5f), Vector2(0.5f, -0.5f), Vector2(0.5f, 0.5f), Vector2(-0.5f, 0.5f)}) {
         // The virtual 1280 x 720 screen spans the target's viewport.
         const Vector2 at = placement * corner;
         const float x = (at.x / 1280.0f + 0.5f) * width;

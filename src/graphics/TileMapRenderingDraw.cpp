@@ -1,5 +1,6 @@
 // The two passes of the tile-map renderer: the tiles from the sheet, and the fill through the mask.
 #include "graphics/Camera.h"
+#include "graphics/CoverGrid.h"
 #include "graphics/GL.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/Mesh.h"
@@ -52,18 +53,21 @@ bool LetsFillThrough(const TileMapComponent& map, int row, int column, bool city
     return city && id != 0 && id != 180;
 }
 
-// Draws the fill quad through a scissor box around each run of cells in a row that went into the
-// mask, grown as the mask's cells are and by two mask texels for its filtering. Elsewhere the
-// mask holds nothing, the fill's alpha is zero and blending leaves the pixel as it was, so the
-// boxes draw what the whole quad would, over a part of the view.
+// Draws the fill quad through scissor boxes around the runs of cells in each row that went into
+// the mask, grown as the mask's cells are and by two mask texels for its filtering. Elsewhere the
+// mask holds nothing, the fill's alpha is zero and blending leaves the pixel as it was. The boxes
+// never overlap (a pixel blended twice would differ), so they draw what the whole quad would.
 void DrawThroughRuns(const TileMapComponent& map, const Matrix3& cellToView,
                      const TileMapRenderingComponent::CellRange& range, bool city, Mesh& quad) {
     GLint viewport[4] = {0, 0, 0, 0};
     gl.GetIntegerv(GL_VIEWPORT, viewport);
+    CoverGrid grid(CoverGrid::Rect{viewport[0], viewport[1], viewport[2], viewport[3]}, 16);
     // Two texels of the 640 x 360 mask, in the virtual screen's units.
     const float margin = 2.0f * 1280.0f / static_cast<float>(TileMapRenderingComponent::kMaskWidth);
     const float grown = 0.55f;
-    gl.Enable(GL_SCISSOR_TEST);
+    // The virtual 1280 x 720 screen spans the viewport.
+    const auto toX = [&](float x) { return viewport[0] + (x / 1280.0f + 0.5f) * viewport[2]; };
+    const auto toY = [&](float y) { return viewport[1] + (y / 720.0f + 0.5f) * viewport[3]; };
     for (int r = range.firstRow; r <= range.lastRow; ++r) {
         for (int col = range.firstColumn; col <= range.lastColumn; ++col) {
             if (!LetsFillThrough(map, r, col, city))
@@ -71,40 +75,31 @@ void DrawThroughRuns(const TileMapComponent& map, const Matrix3& cellToView,
             int last = col;
             while (last < range.lastColumn && LetsFillThrough(map, r, last + 1, city))
                 ++last;
-            float left = 1e30f;
-            float right = -1e30f;
-            float bottom = 1e30f;
-            float top = -1e30f;
             const float x0 = static_cast<float>(col) + 0.5f - grown;
             const float x1 = static_cast<float>(last) + 0.5f + grown;
             const float y0 = static_cast<float>(r) + 0.5f - grown;
             const float y1 = static_cast<float>(r) + 0.5f + grown;
-            for (const Vector2& corner : {Vector2(x0, y0), Vector2(x1, y0), Vector2(x1, y1), Vector2(x0, y1)}) {
+            float left = 1e30f;
+            float right = -1e30f;
+            float bottom = 1e30f;
+            float top = -1e30f;
+            for (const Vector2& corner :
+                 {Vector2(x0, y0), Vector2(x1, y0), Vector2(x1, y1), Vector2(x0, y1)}) {
                 const Vector2 at = cellToView * corner;
                 left = std::min(left, at.x);
                 right = std::max(right, at.x);
                 bottom = std::min(bottom, at.y);
                 top = std::max(top, at.y);
             }
-            // The virtual 1280 x 720 screen spans the viewport.
-            const auto toX = [&](float x) { return viewport[0] + (x / 1280.0f + 0.5f) * viewport[2]; };
-            const auto toY = [&](float y) { return viewport[1] + (y / 720.0f + 0.5f) * viewport[3]; };
-            const float wx0 = std::floor(toX(left - margin)) - 1.0f;
-            const float wx1 = std::ceil(toX(right + margin)) + 1.0f;
-            const float wy0 = std::floor(toY(bottom - margin)) - 1.0f;
-            const float wy1 = std::ceil(toY(top + margin)) + 1.0f;
-            // Clamped to the viewport, which bounds the quad anyway; NaN or empty draws nothing.
-            const float vx0 = std::max(wx0, static_cast<float>(viewport[0]));
-            const float vx1 = std::min(wx1, static_cast<float>(viewport[0] + viewport[2]));
-            const float vy0 = std::max(wy0, static_cast<float>(viewport[1]));
-            const float vy1 = std::min(wy1, static_cast<float>(viewport[1] + viewport[3]));
+            grid.Mark(toX(left - margin) - 1.0f, toY(bottom - margin) - 1.0f, toX(right + margin) + 1.0f,
+                      toY(top + margin) + 1.0f);
             col = last;
-            if (!(vx0 < vx1 && vy0 < vy1))
-                continue;
-            gl.Scissor(static_cast<GLint>(vx0), static_cast<GLint>(vy0), static_cast<GLsizei>(vx1 - vx0),
-                       static_cast<GLsizei>(vy1 - vy0));
-            quad.Draw();
         }
+    }
+    gl.Enable(GL_SCISSOR_TEST);
+    for (const CoverGrid::Rect& box : grid.Rects()) {
+        gl.Scissor(box.x, box.y, box.width, box.height);
+        quad.Draw();
     }
     gl.Disable(GL_SCISSOR_TEST);
 }
@@ -225,7 +220,8 @@ void TileMapRenderingComponent::DrawMasked(const Matrix3& view) {
     quad->Bind();
     // A multiplying blend changes a pixel even at zero alpha: it takes the whole view.
     if (Renderer::getCurrentBlendMode() <= 1)
-        DrawThroughRuns(*map, view * map->getCellToWorldMatrix(), VisibleCells(*map), IsCityFill(fill), *quad);
+        DrawThroughRuns(*map, view * map->getCellToWorldMatrix(), VisibleCells(*map), IsCityFill(fill),
+                        *quad);
     else
         quad->Draw();
     Renderer::setUniform(Renderer::UseRed, 0);

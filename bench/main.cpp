@@ -1,7 +1,6 @@
 // quellon_bench: the engine's frame beside raw OpenGL, its start-up, level loads and memory, in
 // one run on one machine. Usage: quellon_bench [--smoke] [--results FILE] [--game PATH]
 // [--only start-up|memory|drawing|levels|load]
-#include "Apart.h"
 #include "Cases.h"
 #include "Measure.h"
 
@@ -127,32 +126,17 @@ int main(int argc, char** argv) {
         // The benchmark's own engine keeps its save folder in the run folder too.
         setenv("XDG_DATA_HOME", (folder.root + "/home").c_str(), 1);
         const std::string& only = arguments.only;
+        // The memory case comes first among those in this process: the heap a larger case leaves
+        // behind would hide a slow growth below its high-water mark.
         ok &= RunCase("start-up", only, "Start-up", table,
                       [&] { bench::RunStartupCase(folder, options, table); });
-        // Each case that draws runs in a process of its own (see Apart.h); the memory case's then
-        // sees no heap a larger case left behind.
-        const auto apart = [](const std::function<void(bench::Table&)>& run) {
-            return [run](bench::Table& rows) {
-                run(rows);
-                return std::string();
-            };
-        };
-        ok &= RunCase("memory", only, "Memory", table, [&] {
-            bench::RunApart(apart([&](bench::Table& rows) { bench::RunMemoryCase(folder, options, rows); }),
-                            table);
-        });
-        ok &= RunCase("drawing", only, "Frame", table, [&] {
-            renderer = bench::RunApart(
-                [&](bench::Table& rows) { return bench::RunDrawingCases(folder, options, rows); }, table);
-        });
-        ok &= RunCase("levels", only, "Level frame", table, [&] {
-            bench::RunApart(
-                apart([&](bench::Table& rows) { bench::RunLevelFrameCases(folder, options, rows); }), table);
-        });
-        ok &= RunCase("load", only, "Level load", table, [&] {
-            bench::RunApart(apart([&](bench::Table& rows) { bench::RunLoadCases(folder, options, rows); }),
-                            table);
-        });
+        ok &= RunCase("memory", only, "Memory", table, [&] { bench::RunMemoryCase(folder, options, table); });
+        ok &= RunCase("drawing", only, "Frame", table,
+                      [&] { renderer = bench::RunDrawingCases(folder, options, table); });
+        ok &= RunCase("levels", only, "Level frame", table,
+                      [&] { bench::RunLevelFrameCases(folder, options, table); });
+        ok &=
+            RunCase("load", only, "Level load", table, [&] { bench::RunLoadCases(folder, options, table); });
         fs::current_path(start);
         bench::RemoveRunFolder(folder);
     } catch (const std::exception& error) {

@@ -17,8 +17,8 @@ constexpr int kMargin = 2;
 void DrawnArea::BindAndClear(const std::shared_ptr<RenderTexture>& drawn) {
     const std::shared_ptr<RenderTexture> last = target.lock();
     // Already bound, it may have been drawn into without a new bind.
-    limited = drawn && drawn->IsLoaded() && drawn == last && drawn->getBindCount() == binds &&
-              Renderer::getRenderTarget() != drawn;
+    const bool limited = drawn && drawn->IsLoaded() && drawn == last && drawn->getBindCount() == binds &&
+                         Renderer::getRenderTarget() != drawn;
     Renderer::setRenderTarget(drawn);
     if (limited) {
         gl.Enable(GL_SCISSOR_TEST);

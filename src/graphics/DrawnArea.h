@@ -18,18 +18,16 @@ public:
     // target bound by BindAndClear.
     void AddQuad(const Matrix3& placement);
 
+private:
     struct Box {
         int x0 = 0;
         int y0 = 0;
         int x1 = 0;
         int y1 = 0;
     };
-    const std::vector<Box>& getBoxes() const { return boxes; }
 
-private:
     std::vector<Box> boxes;
     std::weak_ptr<RenderTexture> target;
     // The target's bind count right after this pass bound it.
     unsigned binds = 0;
-    bool limited = false;
 };

@@ -17,6 +17,9 @@ struct Options {
     std::vector<int> particleCounts{10000, 50000};
     std::vector<int> sceneSizes{1000, 10000, 50000};
     int loadRepeats = 5;
+    // Each level's frames left out at its start, then the frames timed.
+    int levelFrameSettle = 60;
+    int levelFrames = 120;
     int startupRuns = 5;
     double startupWindowSeconds = 5.0;
     std::vector<int> memoryCheckpoints{1, 10, 100};
@@ -32,6 +35,8 @@ inline Options Options::Smoke() {
     options.frames = InterleaveOptions{1, 2, 2};
     options.sceneSizes = {100, 1000};
     options.loadRepeats = 1;
+    options.levelFrameSettle = 2;
+    options.levelFrames = 2;
     options.startupRuns = 1;
     options.startupWindowSeconds = 2.0;
     options.memoryCheckpoints = {1, 2, 4};

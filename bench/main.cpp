@@ -1,6 +1,6 @@
 // quellon_bench: the engine's frame beside raw OpenGL, its start-up, level loads and memory, in
 // one run on one machine. Usage: quellon_bench [--smoke] [--results FILE] [--game PATH]
-// [--only start-up|memory|drawing|load]
+// [--only start-up|memory|drawing|levels|load]
 #include "Cases.h"
 #include "Measure.h"
 
@@ -42,7 +42,8 @@ Arguments ReadArguments(int argc, char** argv) {
             arguments.valid = false;
     }
     const std::string& only = arguments.only;
-    if (!only.empty() && only != "start-up" && only != "memory" && only != "drawing" && only != "load")
+    if (!only.empty() && only != "start-up" && only != "memory" && only != "drawing" && only != "levels" &&
+        only != "load")
         arguments.valid = false;
     return arguments;
 }
@@ -106,7 +107,7 @@ int main(int argc, char** argv) {
     const Arguments arguments = ReadArguments(argc, argv);
     if (!arguments.valid) {
         std::cerr << "usage: quellon_bench [--smoke] [--results FILE] [--game PATH] "
-                     "[--only start-up|memory|drawing|load]\n";
+                     "[--only start-up|memory|drawing|levels|load]\n";
         return 2;
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -124,14 +125,16 @@ int main(int argc, char** argv) {
         const bench::RunFolder folder = bench::MakeRunFolder(RepositoryRoot(), options.sceneSizes);
         // The benchmark's own engine keeps its save folder in the run folder too.
         setenv("XDG_DATA_HOME", (folder.root + "/home").c_str(), 1);
+        const std::string& only = arguments.only;
         // The memory case comes first among those in this process: the heap a larger case leaves
         // behind would hide a slow growth below its high-water mark.
-        const std::string& only = arguments.only;
         ok &= RunCase("start-up", only, "Start-up", table,
                       [&] { bench::RunStartupCase(folder, options, table); });
         ok &= RunCase("memory", only, "Memory", table, [&] { bench::RunMemoryCase(folder, options, table); });
         ok &= RunCase("drawing", only, "Frame", table,
                       [&] { renderer = bench::RunDrawingCases(folder, options, table); });
+        ok &= RunCase("levels", only, "Level frame", table,
+                      [&] { bench::RunLevelFrameCases(folder, options, table); });
         ok &=
             RunCase("load", only, "Level load", table, [&] { bench::RunLoadCases(folder, options, table); });
         fs::current_path(start);

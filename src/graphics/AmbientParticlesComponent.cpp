@@ -187,9 +187,8 @@ void AmbientParticlesComponent::Update(const LogicUpdateEvent& event) {
 }
 
 void AmbientParticlesComponent::Draw(const Matrix3&) {
-    Renderer::setRenderTarget(renderTexture.lock());
     Renderer::setClearColor(Color(0, 0, 0, 0));
-    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    drawnArea.BindAndClear(renderTexture.lock());
     Renderer::setProgram(program.lock());
     Renderer::setTexture(texture.lock());
     Renderer::setUniform(Renderer::FlipTexture, 0);
@@ -197,7 +196,9 @@ void AmbientParticlesComponent::Draw(const Matrix3&) {
     if (const std::shared_ptr<Mesh> quad = GraphicsSystem::getMesh("Quad")) {
         for (const AmbientParticle& particle : particles) {
             Renderer::setTexture(particle.texture.lock());
-            Renderer::setUniform(Renderer::ObjMtx, particle.transform.GetMatrix());
+            const Matrix3 placement = particle.transform.GetMatrix();
+            Renderer::setUniform(Renderer::ObjMtx, placement);
+            drawnArea.AddQuad(placement);
             Renderer::setUniform(Renderer::ObjColor, particle.color);
             quad->Bind();
             quad->Draw();

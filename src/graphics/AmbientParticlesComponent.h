@@ -6,6 +6,7 @@
 #include "foundation/Interpolator.h"
 #include "foundation/MinMax.h"
 #include "foundation/Transform.h"
+#include "graphics/DrawnArea.h"
 #include "graphics/RenderableComponent.h"
 
 #include <memory>
@@ -68,6 +69,8 @@ private:
     void BuildMesh();
 
     std::weak_ptr<RenderTexture> renderTexture;
+    // Where the particles went into the texture last, the one part its next clear needs.
+    DrawnArea drawnArea;
 
 public:
     // The owner follows the main camera's position times this.

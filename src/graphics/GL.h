@@ -96,7 +96,10 @@
     X(PFNGLGETTEXIMAGEPROC, GetTexImage)                                                                     \
     X(PFNGLGETTEXLEVELPARAMETERIVPROC, GetTexLevelParameteriv)                                               \
     X(PFNGLGETBUFFERSUBDATAPROC, GetBufferSubData)                                                           \
-    X(PFNGLGETVERTEXATTRIBIVPROC, GetVertexAttribiv)
+    X(PFNGLGETVERTEXATTRIBIVPROC, GetVertexAttribiv)                                                         \
+    X(PFNGLFENCESYNCPROC, FenceSync)                                                                         \
+    X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync)                                                               \
+    X(PFNGLDELETESYNCPROC, DeleteSync)
 
 struct GLFunctions {
 #define QUELLON_GL_MEMBER(type, name) type name = nullptr;

@@ -171,8 +171,8 @@ void GraphicsSystem::Update(const LogicUpdateEvent& event) {
                   });
         layerOrderDirty = false;
     }
+    // Also clears the screen.
     Renderer::BeginFrame();
-    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (renderEvents) {
         PreRenderEvent pre;
         kesh::EventDispatcher::getInstance().SendEvent(pre);
@@ -191,6 +191,18 @@ void GraphicsSystem::Update(const LogicUpdateEvent& event) {
         kesh::EventDispatcher::getInstance().SendEvent(post);
     }
     platform::SwapGLBuffers(window);
+    ThrottleFrames();
+}
+
+void GraphicsSystem::ThrottleFrames() {
+    if (!gl.FenceSync || !gl.ClientWaitSync || !gl.DeleteSync)
+        return;
+    if (lastFrame) {
+        // Bounded, so that a driver that never signals cannot hang the game: one second.
+        gl.ClientWaitSync(static_cast<GLsync>(lastFrame), GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000ull);
+        gl.DeleteSync(static_cast<GLsync>(lastFrame));
+    }
+    lastFrame = gl.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 void GraphicsSystem::EndState() {
@@ -208,6 +220,9 @@ void GraphicsSystem::LeaveState() {
 void GraphicsSystem::ReleaseContext() {
     if (!context)
         return;
+    if (lastFrame && gl.DeleteSync)
+        gl.DeleteSync(static_cast<GLsync>(lastFrame));
+    lastFrame = nullptr;
     platform::MakeGLContextCurrent(window, nullptr);
     platform::DeleteGLContext(context);
     context = nullptr;

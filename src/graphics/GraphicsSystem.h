@@ -135,9 +135,16 @@ public:
 private:
     void RegisterCreators();
     void ReleaseContext();
+    // Waits until the frame before the one just swapped is drawn, so that at most two are ever
+    // queued: a renderer nothing paces (software, headless, without V-sync) would otherwise take
+    // frames as fast as the loop makes them, far ahead of the one it draws (a fade is timed by the
+    // clock, not by frames), and the next texture load would wait for all of them.
+    void ThrottleFrames();
 
     SDL_Window* window = nullptr;
     platform::GLContextHandle context = nullptr;
+    // The fence (a GLsync) after the last frame swapped.
+    void* lastFrame = nullptr;
     std::map<std::string, std::shared_ptr<Camera>> cameras;
     std::vector<std::shared_ptr<SpriteLayer>> spriteLayers;
     std::set<std::string> unloadSet;

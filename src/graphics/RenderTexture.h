@@ -15,10 +15,15 @@ public:
 
     unsigned getFramebuffer() const { return framebuffer; }
     unsigned getDepthTexture() const { return depthTexture; }
+    // How often the renderer made it the target: an owner that left it untouched can tell
+    // whether anybody drew into it since.
+    unsigned getBindCount() const { return bindCount; }
+    void CountBind() { ++bindCount; }
 
 private:
     void CreateRenderTexture(int width, int height);
 
     unsigned framebuffer = 0;
     unsigned depthTexture = 0;
+    unsigned bindCount = 0;
 };

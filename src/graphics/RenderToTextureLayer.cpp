@@ -50,12 +50,23 @@ void RenderToTextureLayer::Render(const LogicUpdateEvent& event) {
         return;
     const std::uint8_t blendMode = Renderer::getCurrentBlendMode();
     const std::shared_ptr<RenderTexture> previousTarget = Renderer::getRenderTarget();
-    Renderer::setRenderTarget(renderTexture.lock());
+    const std::shared_ptr<RenderTexture> target = renderTexture.lock();
+    // A texture left cleared and untouched since needs no clear: a full-size pass saved on every
+    // frame a layer stays empty (the arrow menu while closed).
+    const bool clears = clear_bg;
+    if (clears && previousTarget != target && HoldsOnlyItsClear(target))
+        clear_bg = false;
+    Renderer::setRenderTarget(target);
     Renderer::setBlendMode(to_texture_blendmode);
     // Colours add up; the texture keeps the most opaque alpha drawn into it.
     gl.BlendEquationSeparate(GL_FUNC_ADD, GL_MAX);
     drawnLastRender = 0;
     SpriteLayer::Render(event);
+    clear_bg = clears;
+    const bool untouched = clears && drawnLastRender == 0 && target && target->IsLoaded();
+    clearedTarget = untouched ? target : nullptr;
+    clearedBinds = untouched ? target->getBindCount() : 0;
+    clearedColor = clear_color;
     Renderer::setRenderTarget(previousTarget);
     // A texture cleared to nothing and left empty changes no pixel when blended on with its alpha:
     // the full-screen quad is skipped, the state set as if drawn.
@@ -65,6 +76,11 @@ void RenderToTextureLayer::Render(const LogicUpdateEvent& event) {
     // Before the first frame the renderer holds no mode yet: there is nothing to go back to.
     if (blendMode <= 2)
         Renderer::setBlendMode(blendMode);
+}
+
+bool RenderToTextureLayer::HoldsOnlyItsClear(const std::shared_ptr<RenderTexture>& target) const {
+    return target && target == clearedTarget.lock() && target->getBindCount() == clearedBinds &&
+           clear_color == clearedColor;
 }
 
 void RenderToTextureLayer::DrawTexture() {

@@ -39,9 +39,15 @@ protected:
 
 private:
     void DrawTexture();
+    // Whether the texture still holds nothing but the clear colour this layer left in it.
+    bool HoldsOnlyItsClear(const std::shared_ptr<RenderTexture>& target) const;
 
     std::weak_ptr<Program> program;
     std::weak_ptr<RenderTexture> renderTexture;
     std::weak_ptr<Mesh> quad;
     bool empty = false;
+    // The texture as this layer left it cleared and empty: its bind count then, and the colour.
+    std::weak_ptr<RenderTexture> clearedTarget;
+    unsigned clearedBinds = 0;
+    Color clearedColor;
 };

@@ -86,7 +86,7 @@ void BeginFrame() {
     setUniform(ObjColor, 1.0f, 1.0f, 1.0f, 1.0f);
     setRenderTarget(nullptr);
     setClearColor(state().defaultClearColor);
-    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ClearTarget();
 }
 
 std::uint8_t getBlendMode(unsigned value) {
@@ -199,6 +199,10 @@ void setClearColor(const Color& color) {
 
 const Color& getClearColor() {
     return state().clearColor;
+}
+
+void ClearTarget() {
+    gl.Clear(GL_COLOR_BUFFER_BIT);
 }
 
 Mesh* getCurrentMesh() {

@@ -94,6 +94,9 @@ std::shared_ptr<RenderTexture> getRenderTarget();
 
 void setClearColor(const Color& color);
 const Color& getClearColor();
+// Clears the current target's colour to the clear colour. No pass tests depth or stencil, so
+// their buffers are left as they are: clearing them too would only double a full-size pass.
+void ClearTarget();
 
 // The mesh whose vertex array and buffer are bound; drawing code binds a mesh only when it
 // differs from this one and records it here.

@@ -56,6 +56,7 @@ void setRenderTarget(const std::shared_ptr<RenderTexture>& target) {
         if (viewport.width != target->getWidth() || viewport.height != target->getHeight())
             setViewport(0, 0, target->getWidth(), target->getHeight(), false, false);
         gl.BindFramebuffer(GL_FRAMEBUFFER, target->getFramebuffer());
+        target->CountBind();
     } else {
         if (viewport.width != kVirtualWidth || viewport.height != kVirtualHeight)
             setViewport(0, 0, kVirtualWidth, kVirtualHeight, true, false);

@@ -139,7 +139,7 @@ void SpriteLayer::Render(const LogicUpdateEvent& event) {
         held->viewport.Apply();
     if (clear_bg) {
         Renderer::setClearColor(clear_color);
-        gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        Renderer::ClearTarget();
     }
     DrawRenderables(event);
 }

@@ -1,5 +1,6 @@
 // The two passes of the tile-map renderer: the tiles from the sheet, and the fill through the mask.
 #include "graphics/Camera.h"
+#include "graphics/CoverGrid.h"
 #include "graphics/GL.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/Mesh.h"
@@ -12,6 +13,8 @@
 #include "objects/TransformComponent.h"
 #include "physics/TileMapComponent.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -33,6 +36,72 @@ bool IsMasked(std::uint32_t collision) {
 void SetWrapMode(GLint mode) {
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, mode);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, mode);
+}
+
+// Whether the city's fill, whose own sheet's tiles also go into the mask.
+bool IsCityFill(const std::shared_ptr<Texture>& fill) {
+    return fill && fill->GetPath().find("Brenlo") != std::string::npos;
+}
+
+// Whether the cell went into the mask: a solid or soft one, or in the city any tile drawn.
+bool LetsFillThrough(const TileMapComponent& map, int row, int column, bool city) {
+    const std::size_t r = static_cast<std::size_t>(row);
+    const std::size_t c = static_cast<std::size_t>(column);
+    if (IsMasked(map.collisionTiles[r][c]))
+        return true;
+    const std::uint32_t id = map.tileIds[r][c];
+    return city && id != 0 && id != 180;
+}
+
+// Draws the fill quad through scissor boxes around the runs of cells in each row that went into
+// the mask, grown as the mask's cells are and by two mask texels for its filtering. Elsewhere the
+// mask holds nothing, the fill's alpha is zero and blending leaves the pixel as it was. The boxes
+// never overlap (a pixel blended twice would differ), so they draw what the whole quad would.
+void DrawThroughRuns(const TileMapComponent& map, const Matrix3& cellToView,
+                     const TileMapRenderingComponent::CellRange& range, bool city, Mesh& quad) {
+    GLint viewport[4] = {0, 0, 0, 0};
+    gl.GetIntegerv(GL_VIEWPORT, viewport);
+    CoverGrid grid(CoverGrid::Rect{viewport[0], viewport[1], viewport[2], viewport[3]}, 16);
+    // Two texels of the 640 x 360 mask, in the virtual screen's units.
+    const float margin = 2.0f * 1280.0f / static_cast<float>(TileMapRenderingComponent::kMaskWidth);
+    const float grown = 0.55f;
+    // The virtual 1280 x 720 screen spans the viewport.
+    const auto toX = [&](float x) { return viewport[0] + (x / 1280.0f + 0.5f) * viewport[2]; };
+    const auto toY = [&](float y) { return viewport[1] + (y / 720.0f + 0.5f) * viewport[3]; };
+    for (int r = range.firstRow; r <= range.lastRow; ++r) {
+        for (int col = range.firstColumn; col <= range.lastColumn; ++col) {
+            if (!LetsFillThrough(map, r, col, city))
+                continue;
+            int last = col;
+            while (last < range.lastColumn && LetsFillThrough(map, r, last + 1, city))
+                ++last;
+            const float x0 = static_cast<float>(col) + 0.5f - grown;
+            const float x1 = static_cast<float>(last) + 0.5f + grown;
+            const float y0 = static_cast<float>(r) + 0.5f - grown;
+            const float y1 = static_cast<float>(r) + 0.5f + grown;
+            float left = 1e30f;
+            float right = -1e30f;
+            float bottom = 1e30f;
+            float top = -1e30f;
+            for (const Vector2& corner :
+                 {Vector2(x0, y0), Vector2(x1, y0), Vector2(x1, y1), Vector2(x0, y1)}) {
+                const Vector2 at = cellToView * corner;
+                left = std::min(left, at.x);
+                right = std::max(right, at.x);
+                bottom = std::min(bottom, at.y);
+                top = std::max(top, at.y);
+            }
+            grid.Mark(toX(left - margin) - 1.0f, toY(bottom - margin) - 1.0f, toX(right + margin) + 1.0f,
+                      toY(top + margin) + 1.0f);
+            col = last;
+        }
+    }
+    gl.Enable(GL_SCISSOR_TEST);
+    for (const CoverGrid::Rect& box : grid.Rects()) {
+        gl.Scissor(box.x, box.y, box.width, box.height);
+        quad.Draw();
+    }
+    gl.Disable(GL_SCISSOR_TEST);
 }
 
 } // namespace
@@ -88,11 +157,10 @@ void TileMapRenderingComponent::RenderMaskTexture(const Matrix3& view) {
     Renderer::setRenderTarget(mask);
     Renderer::setViewport(0, 0, mask->getWidth(), mask->getHeight(), false, true);
     Renderer::setClearColor(Color(0, 0, 0, 0));
-    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    Renderer::ClearTarget();
     if (const std::shared_ptr<TileMapComponent> map = getTileMap()) {
         DrawMaskTiles(*map, view * map->getCellToWorldMatrix(), VisibleCells(*map));
-        const std::shared_ptr<Texture> fill = maskedTexture.lock();
-        if (fill && fill->GetPath().find("Brenlo") != std::string::npos) {
+        if (IsCityFill(maskedTexture.lock())) {
             // The city's tiles also let the fill through, drawn from their own sheet.
             const std::shared_ptr<Texture> sheet = texture.lock();
             texture = GraphicsSystem::getTexture("city_mask_tiles");
@@ -150,7 +218,12 @@ void TileMapRenderingComponent::DrawMasked(const Matrix3& view) {
     screen.m[4] = 720.0f;
     Renderer::setUniform(Renderer::ObjMtx, screen);
     quad->Bind();
-    quad->Draw();
+    // A multiplying blend changes a pixel even at zero alpha: it takes the whole view.
+    if (Renderer::getCurrentBlendMode() <= 1)
+        DrawThroughRuns(*map, view * map->getCellToWorldMatrix(), VisibleCells(*map), IsCityFill(fill),
+                        *quad);
+    else
+        quad->Draw();
     Renderer::setUniform(Renderer::UseRed, 0);
     SetWrapMode(GL_CLAMP_TO_BORDER);
 }

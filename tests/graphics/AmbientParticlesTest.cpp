@@ -143,6 +143,29 @@ TEST_F(AmbientParticlesTest, ParticlesShowThroughTheirRenderTexture) {
     EXPECT_EQ(At(600, 0), (Rgba{0, 0, 0, 255}));
 }
 
+TEST_F(AmbientParticlesTest, AMovedParticleLeavesNothingWhereItWas) {
+    AddTexture("T_white", Rgba{255, 255, 255, 255});
+    MakeListed("TileMap", {}, {1920, 1080});
+    const auto field = MakeField();
+    Generate(*field, 1, {"T_white"});
+    auto& particle = field->getParticles()[0];
+    particle.speed = 0;
+    particle.color = Color(255, 0, 0, 255);
+    // Turned, so that its corners reach past the square it covers unturned; the field shows the
+    // texture at 2.25 times the size.
+    particle.transform.translation = {0, 0};
+    particle.transform.scale = {40, 40};
+    particle.transform.orientation = 45;
+    particle.rotationCurve.setActive(false);
+    RenderFrame();
+    ASSERT_EQ(At(0, 55), (Rgba{255, 0, 0, 255}));
+    particle.transform.translation = {150, 0};
+    RenderFrame();
+    EXPECT_EQ(At(337, 0), (Rgba{255, 0, 0, 255}));
+    for (const Vector2& was : {Vector2(0, 0), Vector2(0, 55), Vector2(55, 0), Vector2(0, -55)})
+        EXPECT_EQ(At(was.x, was.y), (Rgba{0, 0, 0, 255})) << was.x << ", " << was.y;
+}
+
 // A spark emitter of the given interval, its archetype list from a list file.
 class SparkParticlesTest : public AmbientParticlesTest {
 protected:

@@ -77,8 +77,8 @@ TEST(ApplicationSpritesTest, StatesDrawTheirScenesAndLaterLoadsRebindArchetypes)
 
     EXPECT_EQ(seen["First"], (std::array<unsigned char, 4>{255, 0, 0, 255}));
     EXPECT_EQ(seen["Second"], (std::array<unsigned char, 4>{0, 255, 0, 255}));
-    // Two clears a pass: the last frame of the first state, then one loading frame per record.
-    EXPECT_EQ(clearsWhenArriving - clearsWhenLeaving, 2 + 3 * 2);
+    // One clear a pass: the last frame of the first state, then one loading frame per record.
+    EXPECT_EQ(clearsWhenArriving - clearsWhenLeaving, 1 + 3);
     const std::string& log = watcher.log;
     EXPECT_NE(log.find("Textures loaded: 3\n"), std::string::npos) << log;
     EXPECT_EQ(log.find("ERROR"), log.find("ERROR Texture::Load")) << "only the missing image is an error";

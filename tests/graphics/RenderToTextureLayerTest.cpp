@@ -251,3 +251,37 @@ TEST_F(RenderToTextureLayerTest, AnEmptyTransparentTextureBlendedByItsAlphaDraws
         EXPECT_FALSE(Renderer::getRenderTarget());
     }
 }
+
+// The texture of an empty layer is cleared once and then left alone while nothing draws into it;
+// whatever draws into it since (its own sprites, another binding) brings the clear back.
+TEST_F(RenderToTextureLayerTest, AnEmptyLayerClearsItsTextureOnlyAfterSomethingDrewIntoIt) {
+    LoadLayers("\"RenderToTextureLayer\": [{\"SpriteLayer\": {\"name\": \"T_layer\", \"z_order\": 10, "
+               "\"visible\": true, \"clear_bg\": true, \"clear_color\": {\"r\": 0, \"g\": 0, \"b\": 0, "
+               "\"a\": 0}}, " +
+               TextureKeys() + "}]");
+    const auto layer = graphics->getSpriteLayer<RenderToTextureLayer>("T_layer");
+    ASSERT_TRUE(layer);
+    const auto clearsIn = [this](const char* when) {
+        SCOPED_TRACE(when);
+        GLRecorder recorder;
+        Frame();
+        return GLRecorder::Calls("Clear ").size();
+    };
+    // The render pass clears the screen too: one clear is the screen's.
+    EXPECT_EQ(clearsIn("first frame"), 2u);
+    EXPECT_EQ(clearsIn("still empty"), 1u);
+    const auto red = MakeSprite("red", "T_layer", {0, 0}, {100, 100}, "", 0,
+                                ", \"color\": {\"r\": 255, \"g\": 0, \"b\": 0, \"a\": 255}");
+    EXPECT_EQ(clearsIn("drawn into a clean texture"), 1u);
+    EXPECT_EQ(At(0, 0), kRed);
+    red->GetComponent<RenderableComponent>()->visible.value = false;
+    EXPECT_EQ(clearsIn("after a drawing"), 2u);
+    EXPECT_EQ(At(0, 0), (Rgba{255, 255, 255, 255})) << "the sprite's last picture is gone";
+    EXPECT_EQ(clearsIn("empty again"), 1u);
+    // Another binding may have drawn into it.
+    Renderer::setRenderTarget(layer->getRenderTexture());
+    Renderer::setRenderTarget(nullptr);
+    EXPECT_EQ(clearsIn("bound elsewhere"), 2u);
+    layer->clear_color = Color(0, 0, 0, 10);
+    EXPECT_EQ(clearsIn("another clear colour"), 2u);
+}

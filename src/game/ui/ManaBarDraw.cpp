@@ -22,7 +22,7 @@ constexpr int kFlipV = 2;
 void Clear(const std::shared_ptr<RenderTexture>& target) {
     Renderer::setRenderTarget(target);
     Renderer::setClearColor(Color(0, 0, 0, 0));
-    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    Renderer::ClearTarget();
 }
 
 void DrawMesh(Mesh& mesh) {

@@ -137,6 +137,14 @@ bool Unlocked(const char* item) {
     return entry != locked.end() && !entry->second;
 }
 
+// Walks right while the hero is left of `x`, and stands still from there.
+void WalkRightWhileShort(RouteRun& run, float x) {
+    if (run.HeroAt().x < x)
+        run.Hold(kKeyD);
+    else
+        run.Let(kKeyD);
+}
+
 // Walks towards `x` and stops within 8 units of it; true once there, standing.
 bool WalkTo(RouteRun& run, float x) {
     const float at = run.HeroAt().x;
@@ -269,10 +277,7 @@ std::vector<RouteStep> Level4Steps() {
         {"wait for the pit's platform", 900,
          [](RouteRun& run) {
              // Up to the pit's edge (column 42), then still.
-             if (run.HeroAt().x < ColumnLeft(42) - 40.0f)
-                 run.Hold(kKeyD);
-             else
-                 run.Let(kKeyD);
+             WalkRightWhileShort(run, ColumnLeft(42) - 40.0f);
          },
          [](RouteRun& run) {
              return run.HeroAt().x >= ColumnLeft(42) - 40.0f && run.Grounded() &&
@@ -281,10 +286,7 @@ std::vector<RouteStep> Level4Steps() {
         {"onto the platform", 300,
          [](RouteRun& run) {
              // Off the bank's edge onto it, below.
-             if (run.HeroAt().x < PitPlatform().x)
-                 run.Hold(kKeyD);
-             else
-                 run.Let(kKeyD);
+             WalkRightWhileShort(run, PitPlatform().x);
          },
          [](RouteRun& run) { return run.Grounded() && run.HeroAt().y < kOnFloor - 24.0f; }},
         {"across the pit", 600, [](RouteRun& run) { run.Let(kKeyD); },
@@ -292,10 +294,7 @@ std::vector<RouteStep> Level4Steps() {
         {"up onto the far bank", 300,
          [](RouteRun& run) {
              // A short hop: the lift's way down must stay clear of him.
-             if (run.HeroAt().x < ColumnLeft(52) + 8.0f)
-                 run.Hold(kKeyD);
-             else
-                 run.Let(kKeyD);
+             WalkRightWhileShort(run, ColumnLeft(52) + 8.0f);
              if (run.Grounded() && run.HeroAt().y < kOnFloor - 24.0f)
                  run.Tap(kSpace);
          },
@@ -342,12 +341,7 @@ std::vector<RouteStep> Level4Steps() {
              return bow->Over(!glass || glass->destroyed);
          }},
         {"the mana arrow from the tree", 1200,
-         [](RouteRun& run) {
-             if (run.HeroAt().x < ColumnLeft(129) + 32.0f)
-                 run.Hold(kKeyD);
-             else
-                 run.Let(kKeyD);
-         },
+         [](RouteRun& run) { WalkRightWhileShort(run, ColumnLeft(129) + 32.0f); },
          [](RouteRun&) { return Unlocked("mana_arrow"); }},
         {"within bowshot of the second drone", 600, nullptr,
          [](RouteRun& run) { return WalkTo(run, ColumnLeft(134)); }},
@@ -363,21 +357,13 @@ std::vector<RouteStep> Level4Steps() {
          [bow](RouteRun& run) { bow->ShootAt(run, PlaceOf(kCityPitPlatform), 40.0f, "mana_arrow", -60.0f); },
          [bow](RouteRun&) { return bow->Over(PlatformIn(kCityPitPlatform, "Cycle")); }},
         {"onto the second pit's platform", 300,
-         [](RouteRun& run) {
-             if (run.HeroAt().x < PlaceOf(kCityPitPlatform).x)
-                 run.Hold(kKeyD);
-             else
-                 run.Let(kKeyD);
-         },
+         [](RouteRun& run) { WalkRightWhileShort(run, PlaceOf(kCityPitPlatform).x); },
          [](RouteRun& run) { return run.Grounded() && run.HeroAt().y < kOnFloor - 24.0f; }},
         {"across the second pit", 900,
          [](RouteRun& run) {
              // Kept to the platform's middle while it carries him.
              const float middle = PlaceOf(kCityPitPlatform).x;
-             if (run.HeroAt().x < middle - 16.0f)
-                 run.Hold(kKeyD);
-             else
-                 run.Let(kKeyD);
+             WalkRightWhileShort(run, middle - 16.0f);
          },
          [](RouteRun&) { return PlaceOf(kCityPitPlatform).x > ColumnLeft(162) - 8.0f; }},
         {"a jump up onto its far bank", 300,

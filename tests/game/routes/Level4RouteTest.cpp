@@ -30,6 +30,7 @@
 
 #include "../player/PlayerDriver.h"
 #include "Route.h"
+#include "RouteBow.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +95,6 @@ void JumpBefore(RouteRun& run, const std::vector<int>& columns) {
 }
 
 constexpr std::uint64_t kKeyA = 'A';
-constexpr float kPi = 3.1415927f;
 
 // Scene ids of the objects the route waits on.
 constexpr std::int32_t kSniper = 33;
@@ -103,23 +103,6 @@ constexpr std::int32_t kSecondDrone = 61;
 constexpr std::int32_t kCityPitPlatform = 63;
 constexpr std::int32_t kCityDoor = 65;
 constexpr std::int32_t kThirdPatroler = 67;
-
-std::shared_ptr<Entity> ById(std::int32_t id) {
-    for (const auto& [key, entity] : Factory::getObjects())
-        if (entity && entity->isAlive() && Factory::GetSceneId(entity) == id)
-            return entity;
-    return nullptr;
-}
-
-template <typename T> std::shared_ptr<T> ComponentById(std::int32_t id) {
-    const auto object = ById(id);
-    return object ? object->GetComponent<T>() : nullptr;
-}
-
-Vector2 PlaceOf(std::int32_t id) {
-    const auto transform = ComponentById<TransformComponent>(id);
-    return transform ? transform->getWorldTransform().translation : Vector2();
-}
 
 bool PatrolerDown(std::int32_t id) {
     const auto patroler = ComponentById<PatrolerBehaviorComponent>(id);
@@ -163,77 +146,6 @@ bool WalkTo(RouteRun& run, float x) {
     return run.HeroIn("Idle");
 }
 
-// How near the aim preview's curve passes the point.
-float PreviewMiss(const Vector2& target) {
-    const auto preview = PlayerDriver::Control()->aimFeedback.previewObject.lock();
-    const auto& points = preview->GetComponent<TailRenderableComponent>()->tail.points;
-    float nearest = std::numeric_limits<float>::max();
-    for (const auto& point : points)
-        nearest = std::min(nearest, (point.position - target).Length());
-    return nearest;
-}
-
-// The bow as a player uses it: aim from standing, the angle swept up from level until the
-// preview passes the target, the shot, then the bow let go.
-struct Bow {
-    int aimFrom = -1;
-    int shotAt = -1;
-    float degrees = 0.0f;
-
-    void LetGo() {
-        HandleInputMessage(platform::MessageKind::LeftButtonUp, 0);
-        HandleInputMessage(platform::MessageKind::RightButtonUp, 0);
-        aimFrom = shotAt = -1;
-    }
-
-    // True, letting go of the bow, once `done`.
-    bool Over(bool done) {
-        if (done)
-            LetGo();
-        return done;
-    }
-
-    // Call every frame; true on the frame the arrow is loosed.
-    bool ShootAt(RouteRun& run, const Vector2& target, float tolerance, const char* arrow,
-                 float from = -10.0f) {
-        if (shotAt >= 0) {
-            if (run.frame == shotAt + 1)
-                HandleInputMessage(platform::MessageKind::LeftButtonUp, 0);
-            if (run.frame == shotAt + 3)
-                HandleInputMessage(platform::MessageKind::RightButtonUp, 0);
-            if (run.frame >= shotAt + 60)
-                shotAt = -1;
-            return false;
-        }
-        if (aimFrom < 0) {
-            if (!run.HeroIn("Idle"))
-                return false;
-            // Chosen by a call, where a player would pick it on the arrow ring.
-            PlayerDriver::Control()->SetSelectedArrow(arrow);
-            HandleInputMessage(platform::MessageKind::RightButtonDown, 0);
-            aimFrom = run.frame;
-            degrees = from;
-        }
-        const bool left = target.x < run.HeroAt().x;
-        const float radians = (left ? 180.0f - degrees : degrees) * kPi / 180.0f;
-        const auto camera = PlayerDriver::Player()->GetComponent<RenderableComponent>()->getCamera();
-        PlayerDriver::PointAt(
-            camera->WorldToView(run.HeroAt() + Vector2(std::cos(radians), std::sin(radians)) * 300.0f));
-        if (run.frame <= aimFrom + 30 || !run.HeroIn("Aim"))
-            return false;
-        if (PreviewMiss(target) > tolerance) {
-            degrees += 0.5f;
-            if (degrees > 75.0f)
-                degrees = from;
-            return false;
-        }
-        HandleInputMessage(platform::MessageKind::LeftButtonDown, 0);
-        shotAt = run.frame;
-        aimFrom = -1;
-        return true;
-    }
-};
-
 bool PlatformIn(std::int32_t id, const char* state) {
     const auto platform = ComponentById<MovingPlatformComponent>(id);
     return platform && platform->IsCurrentState(state);
@@ -259,6 +171,8 @@ bool CrawlersAhead(float from, float to) {
 
 std::vector<RouteStep> Level4Steps() {
     const auto bow = std::make_shared<Bow>();
+    // A lob flies for up to a second: no second arrow while the first is on its way.
+    bow->reaimAfter = 60;
     std::vector<RouteStep> steps = {
         {"walk in", 300, nullptr, [](RouteRun& run) { return run.Grounded() && run.HeroIn("Idle"); }},
         {"over the kerb to the first checkpoint", 900,
@@ -272,7 +186,7 @@ std::vector<RouteStep> Level4Steps() {
         // there, where from the wall's foot its edge is in the way while the sniper shoots.
         {"to the pit's edge", 300, nullptr, [](RouteRun& run) { return WalkTo(run, ColumnLeft(41)); }},
         {"an explosive arrow onto the sniper from afar", 900,
-         [bow](RouteRun& run) { bow->ShootAt(run, PlaceOf(kSniper), 60.0f, "explosive_arrow", 0.0f); },
+         [bow](RouteRun& run) { bow->ShootAt(run, PlaceOf(kSniper), 60.0f, "explosive_arrow", 9, 0.0f); },
          [bow](RouteRun& run) { return bow->Over(PatrolerDown(kSniper) && run.HeroIn("Idle")); }},
         {"wait for the pit's platform", 900,
          [](RouteRun& run) {
@@ -354,7 +268,9 @@ std::vector<RouteStep> Level4Steps() {
          [](RouteRun& run) { return WalkTo(run, ColumnLeft(152)); }},
         // Still until a mana blast: the blast starts it, and he steps off the bank onto it.
         {"a mana arrow into the second pit's platform", 900,
-         [bow](RouteRun& run) { bow->ShootAt(run, PlaceOf(kCityPitPlatform), 40.0f, "mana_arrow", -60.0f); },
+         [bow](RouteRun& run) {
+             bow->ShootAt(run, PlaceOf(kCityPitPlatform), 40.0f, "mana_arrow", 9, -60.0f);
+         },
          [bow](RouteRun&) { return bow->Over(PlatformIn(kCityPitPlatform, "Cycle")); }},
         {"onto the second pit's platform", 300,
          [](RouteRun& run) { WalkRightWhileShort(run, PlaceOf(kCityPitPlatform).x); },

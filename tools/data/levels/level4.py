@@ -99,8 +99,8 @@ def outskirts():
 
 def crawler_block():
     """Columns 60-110: the map sign, the look-out ("L") showing the block ahead, and the block over
-    the walkway: crawlers start under its ceiling at "C" and fall from the rails hanging under it;
-    the destroyer waits at "D". Ids 40-49."""
+    the walkway: crawlers start under its ceiling at "C", drop onto the walkway and roll right to
+    the destroyer at "D", away from the way back. Ids 40-49."""
     return [
         (40, "map_sign_level4", "map_sign", None, standing(66, 4, 128)),
         (41, "path", "lookout_path", None, path(cells((100, 21)))),

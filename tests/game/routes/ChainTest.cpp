@@ -165,7 +165,7 @@ TEST(FullRoute, Chain) {
     Parser::SaveToFile(SlotFile(2), NewSlot(), true);
     Level1Seen level1;
     PrologueLook chained;
-    LevelRun run("Chain", ChainSteps(level1), {"Level15", false, {kLevel2Seed, kLevel3Seed}, true});
+    LevelRun run("Chain", ChainSteps(level1), {"Level15", false, {kLevel2Seed, kLevel3Seed, kLevel4Seed}, true});
     run.driver.mostStates = 40;
     run.driver.drawn = [&chained](int) { chained.Drawn(); };
     const bool reached = run.Run();

@@ -24,6 +24,7 @@
 
 #include "../player/PlayerDriver.h"
 #include "LevelRoutes.h"
+#include "RouteBow.h"
 
 #include <gtest/gtest.h>
 
@@ -34,27 +35,8 @@ namespace {
 constexpr std::uint64_t kKeyA = 'A';
 constexpr std::uint64_t kKeyD = 'D';
 constexpr std::uint64_t kSpace = 32;
-constexpr float kPi = 3.1415927f;
 
 constexpr LevelGrid kGrid{220, 34};
-
-// The live scene object with that id.
-std::shared_ptr<Entity> ById(std::int32_t id) {
-    for (const auto& [key, entity] : Factory::getObjects())
-        if (entity && entity->isAlive() && Factory::GetSceneId(entity) == id)
-            return entity;
-    return nullptr;
-}
-
-template <typename T> std::shared_ptr<T> ComponentById(std::int32_t id) {
-    const auto object = ById(id);
-    return object ? object->GetComponent<T>() : nullptr;
-}
-
-Vector2 PlaceOf(std::int32_t id) {
-    const auto transform = ComponentById<TransformComponent>(id);
-    return transform ? transform->getWorldTransform().translation : Vector2();
-}
 
 bool Taken(std::int32_t id) {
     const auto checkpoint = ComponentById<CheckpointComponent>(id);
@@ -76,76 +58,6 @@ bool SceneIn(const char* state) {
     const auto scene = object ? object->GetComponent<Level2Cinematic>() : nullptr;
     return scene && scene->IsCurrentState(state);
 }
-
-// The bow as a player uses it: aim from standing, the wheel down to the least force and up again
-// by `notches` (each adds 100), the angle swept up from level until the preview passes the
-// target, the shot, then the bow let go.
-struct Bow {
-    int aimFrom = -1;
-    int shotAt = -1;
-    float degrees = 0.0f;
-
-    bool Aiming() const { return aimFrom >= 0 || shotAt >= 0; }
-
-    // Lets go of both buttons, as a step ends, so that no aim outlives its target.
-    void LetGo() {
-        HandleInputMessage(platform::MessageKind::LeftButtonUp, 0);
-        HandleInputMessage(platform::MessageKind::RightButtonUp, 0);
-        aimFrom = shotAt = -1;
-    }
-
-    // True, letting go of the bow, once `done`.
-    bool Over(bool done) {
-        if (done)
-            LetGo();
-        return done;
-    }
-
-    // Call every frame; true on the frame the arrow is loosed.
-    bool ShootAt(RouteRun& run, const Vector2& target, float tolerance, const char* arrow = "arrow",
-                 int notches = 9) {
-        const auto control = PlayerDriver::Control();
-        if (shotAt >= 0) {
-            if (run.frame == shotAt + 1)
-                HandleInputMessage(platform::MessageKind::LeftButtonUp, 0);
-            if (run.frame == shotAt + 3)
-                HandleInputMessage(platform::MessageKind::RightButtonUp, 0);
-            if (run.frame >= shotAt + 40)
-                shotAt = -1;
-            return false;
-        }
-        if (aimFrom < 0) {
-            if (!run.HeroIn("Idle"))
-                return false;
-            control->SetSelectedArrow(arrow);
-            HandleInputMessage(platform::MessageKind::RightButtonDown, 0);
-            aimFrom = run.frame;
-            degrees = -4.0f;
-        }
-        if (run.frame < aimFrom + 10)
-            HandleInputMessage(platform::MessageKind::MouseWheel,
-                               static_cast<std::uint64_t>(-platform::kWheelDelta));
-        else if (run.frame < aimFrom + 10 + notches)
-            HandleInputMessage(platform::MessageKind::MouseWheel, platform::kWheelDelta);
-        const bool left = target.x < run.HeroAt().x;
-        const float radians = (left ? 180.0f - degrees : degrees) * kPi / 180.0f;
-        const auto camera = PlayerDriver::Player()->GetComponent<RenderableComponent>()->getCamera();
-        PlayerDriver::PointAt(
-            camera->WorldToView(run.HeroAt() + Vector2(std::cos(radians), std::sin(radians)) * 300.0f));
-        if (run.frame <= aimFrom + 30 || !run.HeroIn("Aim"))
-            return false;
-        if (PreviewMiss(target) > tolerance) {
-            degrees += 0.5f;
-            if (degrees > 75.0f)
-                degrees = -4.0f;
-            return false;
-        }
-        HandleInputMessage(platform::MessageKind::LeftButtonDown, 0);
-        shotAt = run.frame;
-        aimFrom = -1;
-        return true;
-    }
-};
 
 // Scene ids of the level's objects the route waits on.
 constexpr std::int32_t kFirstPatroler = 18;

@@ -99,15 +99,15 @@ def outskirts():
 
 def crawler_block():
     """Columns 60-110: the map sign, the look-out ("L") showing the block ahead, and the block over
-    the walkway: crawlers start under its ceiling at "C" and fall from the rails hanging under it;
-    the destroyer waits at "D". Ids 40-49."""
+    the walkway: crawlers start under its ceiling at "C", drop onto the walkway and roll right to
+    the destroyer at "D", away from the way back. Ids 40-49."""
     return [
         (40, "map_sign_level4", "map_sign", None, standing(66, 4, 128)),
         (41, "path", "lookout_path", None, path(cells((100, 21)))),
         (42, "segment_show", "segment_show", None, dict(standing(70, 4, 64), **{"class SegementShowComponent": {
             "camera_size": 1.4, "path_object": ref("lookout_path", 41), "camera_interp_time": 1.4}})),
         (43, "wall_enemy_spawner", "wall_enemy_spawner", (85, 7), {"class WallEnemySpawnerComponent": {
-            "initial_dir": "L", "initial_terrain": "T", "Spawn cooldown": 6}}),
+            "initial_dir": "R", "initial_terrain": "T", "Spawn cooldown": 6}}),
         (44, "wall_enemy_destroyer", "wall_enemy_destroyer", (105, 4), {}),
         # A broken cable over the rails.
         (45, "spark_emitter", "spark_emitter", None, dict(at(x_of(96), top_of(8) - 8), **{"class SparkParticlesComponent": {
@@ -124,9 +124,12 @@ def shrine():
                                       "register_collisions": False}
     city["class TileMapRenderingComponent"] = {"render_mask": False}
     return [
-        (50, "glass_barrier", "glass_barrier", None, standing(116, 4, 256)),
+        # A broken glass barrier stays (its glass hidden): the tree waits instead on the seal the
+        # glass takes with it when it breaks.
+        (50, "glass_barrier", "glass_barrier", None, dict(standing(116, 4, 256), **{
+            "class ExplosionDestructibleComponent": {"to_destroy_obj_0": ref("shrine_seal", 56)}})),
         (51, "ability_tree_city", "ability_tree_city", None, dict(standing(126, 4, 192), **{"class AbilityTreeComponent": {
-            "Triggerer Object": ref("glass_barrier", 50), "Object to show": ref("item_unlocker_hidden", 52)}})),
+            "Triggerer Object": ref("shrine_seal", 56), "Object to show": ref("item_unlocker_hidden", 52)}})),
         (52, "item_unlocker_hidden", "item_unlocker_hidden", None, dict(standing(129, 4, 64), **{
             "class ItemUnlockerComponent": {"item_to_unlock": "mana_arrow",
                                             "explanation_object": ref("control_explain", 53)},
@@ -137,6 +140,7 @@ def shrine():
         # In the middle layer, whose camera travels 0.45 of the main camera's way: seen from the shrine.
         (54, "BGEnergyMachine", "BGEnergyMachine", None, at(480, -40)),
         (55, "CityTilemap", "CityTilemap", None, city),
+        (56, "path", "shrine_seal", None, path(cells((116, 5)))),
     ]
 
 

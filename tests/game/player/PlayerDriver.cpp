@@ -13,6 +13,7 @@
 #include "objects/TransformComponent.h"
 #include "physics/PhysicsComponent.h"
 #include "platform/Clock.h"
+#include "platform/Random.h"
 #include "platform/Window.h"
 #include "sound/SoundComponent.h"
 #include "sound/Voice.h"
@@ -47,6 +48,8 @@ void PlayerDriver::Run(const std::string& firstState) {
     FrameClock::ticksPerSecond = FrameClock::kTicksPerFrame * static_cast<std::uint64_t>(framesPerSecond);
     platform::SetCounterForTesting(&FrameClock::Read, FrameClock::ticksPerSecond);
     Application application(settings);
+    if (seed)
+        platform::SeedRandom(*seed);
     // The settings start in "Level1": another first state ends that one before its first frame.
     if (firstState != application.getCurrentStateName())
         application.setState(firstState);

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,9 @@ public:
     int mostFrames = 600;
     // States run at most, restarts among them.
     int mostStates = 10;
+    // Seeds the random source once the application is built (the game seeds it from the wall
+    // clock), so that even the first state's loading draws the same on every run.
+    std::optional<std::uint32_t> seed;
     // The clock's frames per second: 64 makes every frame an exact binary fraction of a second.
     int framesPerSecond = 60;
 

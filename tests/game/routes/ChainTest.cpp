@@ -148,7 +148,7 @@ std::vector<RouteStep> ChainSteps(Level1Seen& level1) {
     return steps;
 }
 
-TEST(FullRoute, Chain) {
+TEST(WholeGame, FromTheIntroToTheCredits) {
     // The prologue on its own first, for its brightness.
     PrologueLook alone;
     {
@@ -165,7 +165,8 @@ TEST(FullRoute, Chain) {
     Parser::SaveToFile(SlotFile(2), NewSlot(), true);
     Level1Seen level1;
     PrologueLook chained;
-    LevelRun run("Chain", ChainSteps(level1), {"Level15", false, {kLevel2Seed, kLevel3Seed, kLevel4Seed}, true});
+    LevelRun run("Chain", ChainSteps(level1),
+                 {"Level15", false, {kLevel2Seed, kLevel3Seed, kLevel4Seed}, true});
     run.driver.mostStates = 40;
     run.driver.drawn = [&chained](int) { chained.Drawn(); };
     const bool reached = run.Run();

@@ -53,6 +53,8 @@ bool LevelRun::Run(const std::string& last, const std::string& first) {
     if (start.progress)
         Parser::SaveToFile(saves + NextLevelLoader::kProgressFile, Json::Value(Json::objectValue), true);
     driver.settings = "tests\\game\\routes\\levels.json";
+    // The draws before the route's own seeds (the scenes' set-up) the same on every run too.
+    driver.seed = 1;
     if (start.direct) {
         Json::Value settings =
             Parser::ParseFile(std::string(QUELLON_SOURCE_DIR) + "/tests/game/routes/levels.json");

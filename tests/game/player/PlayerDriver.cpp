@@ -50,11 +50,18 @@ void PlayerDriver::Run(const std::string& firstState) {
     Application application(settings);
     if (seed)
         platform::SeedRandom(*seed);
+    if (window)
+        platform::PlaceWindow(0, 0, window->width, window->height);
     // The settings start in "Level1": another first state ends that one before its first frame.
     if (firstState != application.getCurrentStateName())
         application.setState(firstState);
-    for (int states = 0; application.getNextStateId() != Application::kQuit && states < mostStates; ++states)
+    for (int states = 0; application.getNextStateId() != Application::kQuit && states < mostStates; ++states) {
+        // Every new state's set-up draws the same whatever ran before it: a level played on from
+        // another plays as it does on its own. A restart draws on.
+        if (seed && application.getNextStateId() != Application::kRestart)
+            platform::SeedRandom(*seed);
         application.RunState();
+    }
     log += LogText();
     ClearLog();
     FrameClock::ticksPerReading = 0;

@@ -9,6 +9,7 @@
 #include "foundation/events/ListenerHandler.h"
 #include "foundation/events/LogicUpdateEvent.h"
 #include "platform/Audio.h"
+#include "platform/Window.h"
 
 #include <array>
 #include <cstdint>
@@ -55,8 +56,14 @@ public:
     // States run at most, restarts among them.
     int mostStates = 10;
     // Seeds the random source once the application is built (the game seeds it from the wall
-    // clock), so that even the first state's loading draws the same on every run.
+    // clock) and again before each new state's set-up, so that even a state's loading draws the
+    // same on every run.
     std::optional<std::uint32_t> seed;
+    // The window's size once the application is built (unset: as it opens). Half the view each way
+    // by default: the software renderer fills it in a quarter of the time, and PixelAt and
+    // PointAt work in any size.
+    static constexpr platform::WindowSize kSmallWindow{640, 360};
+    std::optional<platform::WindowSize> window = kSmallWindow;
     // The clock's frames per second: 64 makes every frame an exact binary fraction of a second.
     int framesPerSecond = 60;
 

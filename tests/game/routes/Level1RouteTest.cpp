@@ -2,7 +2,8 @@
 // the first checkpoint, back into the thorns and up again at that checkpoint, a sticky arrow onto
 // the cliff's top, possession and the let-go there, the second checkpoint, a death past it and up
 // again there, the quake at the canopy's end and out at the right edge into "Level18". Under the
-// sanitizers it runs to the first checkpoint; the Release build of scripts/test-routes runs it all.
+// sanitizers it runs to the first checkpoint, and on a pad to the restart there; the Release build
+// of scripts/test-routes runs it all.
 #include "app/Input.h"
 #include "game/cinematics/Level1Cinematic.h"
 #include "game/level/CheckpointComponent.h"
@@ -12,7 +13,9 @@
 #include "graphics/RenderableComponent.h"
 #include "objects/Entity.h"
 #include "objects/Factory.h"
+#include "platform/Gamepad.h"
 #include "platform/WindowMessage.h"
+#include "support/VirtualPad.h"
 
 #include "../player/PlayerDriver.h"
 #include "LevelRoutes.h"
@@ -211,6 +214,22 @@ TEST(Level1RouteTest, FromTheStartToTheFirstCheckpoint) {
     EXPECT_GT(run.route.reached[1], 60) << "the first checkpoint, taken late enough to be kept";
     EXPECT_EQ(run.driver.restarts, 0) << "no death on the way";
     EXPECT_EQ(run.Errors(), "");
+}
+
+// The same way on a pad: its left stick walks, its A button jumps.
+TEST(Level1RouteTest, OnAPadIntoTheThornsAndUpAgainAtTheFirstCheckpoint) {
+    VirtualPad pad;
+    ASSERT_TRUE(pad.Plug()) << SDL_GetError();
+    Level1Seen seen;
+    LevelRun run = Level1Run(seen);
+    run.route.pad = &pad;
+    EXPECT_TRUE(run.Run("up again at the first checkpoint"));
+    EXPECT_EQ(run.driver.restarts, 1) << "one death, in the thorns";
+    EXPECT_NEAR(run.driver.frames.back().position.x, kGrid.ColumnLeft(55) + 32.0f, 16.0f)
+        << "standing where the first checkpoint put him back";
+    EXPECT_EQ(run.Errors(), "");
+    pad.Unplug();
+    platform::CloseGamepad();
 }
 
 TEST(FullRoute, Level1) {

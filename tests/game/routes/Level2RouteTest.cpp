@@ -156,7 +156,7 @@ std::vector<RouteStep> Level2Steps() {
         {"the first patroler shot down", 1500,
          [seen](RouteRun& run) { seen->bow.ShootAt(run, PlaceOf(kFirstPatroler), 40.0f); },
          [seen](RouteRun& run) {
-             return seen->bow.Over(PatrolerDead(kFirstPatroler) && run.HeroIn("Idle"));
+             return seen->bow.Over(PatrolerDead(kFirstPatroler) && run.HeroIn("Idle") && !BulletFlying());
          }},
         {"on to the first checkpoint", 900, [](RouteRun& run) { run.Hold(kKeyD); },
          [](RouteRun& run) {

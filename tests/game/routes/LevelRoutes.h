@@ -28,7 +28,7 @@ struct Level1Seen {
 };
 
 // The draws the patrols of Level2 and Level3 were found with.
-inline const RouteSeed kLevel2Seed{"Level2", 2, 1};
+inline const RouteSeed kLevel2Seed{"Level2", 4, 1};
 inline const RouteSeed kLevel3Seed{"Level3", 3, 0};
 inline const RouteSeed kLevel4Seed{"Level4", 4, 0};
 

@@ -7,6 +7,7 @@
 #include "objects/Entity.h"
 #include "objects/TransformComponent.h"
 #include "platform/Window.h"
+#include "support/VirtualPad.h"
 
 #include "../player/PlayerDriver.h"
 
@@ -37,36 +38,53 @@ bool RouteRun::Grounded() const {
     return control && control->hasControl && (HeroIn("Idle") || HeroIn("Move"));
 }
 
+void RouteRun::Push(std::uint64_t key, bool down) {
+    if (pad && (key == 'A' || key == 'D')) {
+        const Sint16 push = key == 'A' ? -32767 : 32767;
+        pad->SetAxis(SDL_CONTROLLER_AXIS_LEFTX, down ? push : 0);
+    } else if (pad && key == ' ') {
+        pad->SetButton(SDL_CONTROLLER_BUTTON_A, down);
+    } else if (down) {
+        PlayerDriver::Press(key);
+    } else {
+        PlayerDriver::Release(key);
+    }
+}
+
 void RouteRun::Hold(std::uint64_t key) {
     if (std::find(held.begin(), held.end(), key) != held.end())
         return;
     held.push_back(key);
-    PlayerDriver::Press(key);
+    Push(key, true);
 }
 
 void RouteRun::Let(std::uint64_t key) {
+    const auto at = std::find(held.begin(), held.end(), key);
+    // A and D share the pad's stick: letting go of the one not held would stop the other.
+    if (at == held.end() && pad)
+        return;
     held.erase(std::remove(held.begin(), held.end(), key), held.end());
-    PlayerDriver::Release(key);
+    Push(key, false);
 }
 
 void RouteRun::Tap(std::uint64_t key) {
     for (const auto& tap : taps)
         if (tap.first == key)
             return;
-    PlayerDriver::Press(key);
+    Push(key, true);
     taps.emplace_back(key, 2);
 }
 
 void RouteRun::LetAll() {
     for (const std::uint64_t key : held)
-        PlayerDriver::Release(key);
+        Push(key, false);
     held.clear();
 }
 
 void RouteRun::Advance() {
     for (auto& [key, left] : taps)
         if (--left == 0)
-            PlayerDriver::Release(key);
+            Push(key, false);
     taps.erase(std::remove_if(taps.begin(), taps.end(), [](const auto& tap) { return tap.second <= 0; }),
                taps.end());
 }
@@ -90,6 +108,7 @@ bool Route::Run(PlayerDriver& driver, const std::string& firstState, const std::
         std::accumulate(steps.begin() + static_cast<long>(start), steps.begin() + static_cast<long>(count),
                         10, [](int sum, const RouteStep& step) { return sum + step.mostFrames; });
     RouteRun run;
+    run.pad = pad;
     std::size_t current = start;
     bool failed = false;
     int restartsBefore = driver.restarts;

@@ -12,6 +12,7 @@
 
 class PlayerDriver;
 class PlayerControlComponent;
+class VirtualPad;
 
 class RouteRun;
 
@@ -43,7 +44,8 @@ public:
     // In control and standing ("Idle" or "Move").
     bool Grounded() const;
 
-    // A key held from now until released; a tap presses it now and lets go two frames later.
+    // A key held from now until released; a tap presses it now and lets go two frames later. On a
+    // pad, the pad plays the keys it has: A and D the left stick's push, space its A button.
     void Hold(std::uint64_t key);
     void Let(std::uint64_t key);
     void Tap(std::uint64_t key);
@@ -52,7 +54,11 @@ public:
     // Called by the route once a frame before the step acts.
     void Advance();
 
+    VirtualPad* pad = nullptr;
+
 private:
+    void Push(std::uint64_t key, bool down);
+
     std::vector<std::uint64_t> held;
     std::vector<std::pair<std::uint64_t, int>> taps;
 };
@@ -72,6 +78,8 @@ public:
 
     // The frame (within its level state) at which each step was reached; -1 for steps not reached.
     std::vector<int> reached;
+    // Plugged in, it plays the keys it has (see RouteRun::Hold).
+    VirtualPad* pad = nullptr;
 
 private:
     std::string name;

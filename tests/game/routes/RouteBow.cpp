@@ -1,6 +1,7 @@
 #include "RouteBow.h"
 
 #include "app/Input.h"
+#include "game/enemies/BulletComponent.h"
 #include "game/player/PlayerControlComponent.h"
 #include "graphics/Camera.h"
 #include "graphics/RenderableComponent.h"
@@ -21,6 +22,15 @@ namespace {
 constexpr float kPi = 3.1415927f;
 
 } // namespace
+
+bool BulletFlying() {
+    for (const auto& [key, entity] : Factory::getObjects()) {
+        const auto bullet = entity && entity->isAlive() ? entity->GetComponent<BulletComponent>() : nullptr;
+        if (bullet && bullet->IsCurrentState("Fly"))
+            return true;
+    }
+    return false;
+}
 
 std::shared_ptr<Entity> ById(std::int32_t id) {
     for (const auto& [key, entity] : Factory::getObjects())

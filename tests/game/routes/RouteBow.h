@@ -21,6 +21,9 @@ template <typename T> std::shared_ptr<T> ComponentById(std::int32_t id) {
     return object ? object->GetComponent<T>() : nullptr;
 }
 
+// An enemy's bullet still in flight: a shooter shot down may have fired one first.
+bool BulletFlying();
+
 // The bow: aim from standing, the wheel down to the least force and up again by `notches` (each
 // adds 100), the angle swept up from `from` degrees until the preview passes the target, the shot,
 // then the bow let go.

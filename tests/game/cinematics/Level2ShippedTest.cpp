@@ -47,6 +47,7 @@ TEST(ShippedLevelsTest, Level2CinematicPlaysOutFromTheFirstCheckpoint) {
     Utils::RemoveFile(file);
     MurderDriver driver(2400);
     driver.settings = "tests\\game\\routes\\levels.json";
+    driver.window = PlayerDriver::kSmallWindow;
     int written = -1;
     int killed = -1;
     int finished = -1;

@@ -67,6 +67,7 @@ TEST(ShippedLevelsTest, Level3CinematicPlaysOut) {
     Utils::RemoveFile(Utils::GetSaveFolder() + CheckpointComponent::kFileName);
     PrisonDriver driver(3000);
     driver.settings = "tests\\game\\routes\\levels.json";
+    driver.window = PlayerDriver::kSmallWindow;
     std::vector<Stop> stops;
     std::string last;
     unsigned legs = 0;

@@ -59,11 +59,11 @@ public:
     // clock) and again before each new state's set-up, so that even a state's loading draws the
     // same on every run.
     std::optional<std::uint32_t> seed;
-    // The window's size once the application is built (unset: as it opens). Half the view each way
-    // by default: the software renderer fills it in a quarter of the time, and PixelAt and
-    // PointAt work in any size.
+    // The window's size once the application is built (unset: as it opens). The long runs on the
+    // bundled levels play in kSmallWindow, half the view each way, which the software renderer
+    // fills in a quarter of the time; PixelAt and PointAt work in any size.
     static constexpr platform::WindowSize kSmallWindow{640, 360};
-    std::optional<platform::WindowSize> window = kSmallWindow;
+    std::optional<platform::WindowSize> window;
     // The clock's frames per second: 64 makes every frame an exact binary fraction of a second.
     int framesPerSecond = 60;
 

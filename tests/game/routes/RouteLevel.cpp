@@ -55,6 +55,7 @@ bool LevelRun::Run(const std::string& last, const std::string& first) {
     driver.settings = "tests\\game\\routes\\levels.json";
     // The draws before the route's own seeds (the scenes' set-up) the same on every run too.
     driver.seed = 1;
+    driver.window = PlayerDriver::kSmallWindow;
     if (start.direct) {
         Json::Value settings =
             Parser::ParseFile(std::string(QUELLON_SOURCE_DIR) + "/tests/game/routes/levels.json");

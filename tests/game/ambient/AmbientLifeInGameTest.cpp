@@ -88,6 +88,8 @@ TEST(AmbientLifeInGameTest, VReleasesOneSeedEachTimeItGoesDownAndTheSeedPuffsPau
 TEST(AmbientLifeInGameTest, ASeedShowsOnTheViewEdgeItIsReleasedAt) {
     PlayerDriver driver;
     driver.settings = kAmbientSettings;
+    // Seeded: the seeds leave from the same places on every run.
+    driver.seed = 1;
     Picture before;
     int shownAt = 0;
     int changed = 0;

@@ -48,8 +48,6 @@ void PlayerDriver::Run(const std::string& firstState) {
     FrameClock::ticksPerSecond = FrameClock::kTicksPerFrame * static_cast<std::uint64_t>(framesPerSecond);
     platform::SetCounterForTesting(&FrameClock::Read, FrameClock::ticksPerSecond);
     Application application(settings);
-    if (seed)
-        platform::SeedRandom(*seed);
     if (window)
         platform::PlaceWindow(0, 0, window->width, window->height);
     // The settings start in "Level1": another first state ends that one before its first frame.

@@ -55,9 +55,8 @@ public:
     int mostFrames = 600;
     // States run at most, restarts among them.
     int mostStates = 10;
-    // Seeds the random source once the application is built (the game seeds it from the wall
-    // clock) and again before each new state's set-up, so that even a state's loading draws the
-    // same on every run.
+    // Seeds the random source before each new state's set-up (the game seeds it from the wall
+    // clock once it is built), so that even a state's loading draws the same on every run.
     std::optional<std::uint32_t> seed;
     // The window's size once the application is built (unset: as it opens). The long runs on the
     // bundled levels play in kSmallWindow, half the view each way, which the software renderer

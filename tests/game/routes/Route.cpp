@@ -60,10 +60,10 @@ void RouteRun::Hold(std::uint64_t key) {
 
 void RouteRun::Let(std::uint64_t key) {
     const auto at = std::find(held.begin(), held.end(), key);
-    // A and D share the pad's stick: letting go of the one not held would stop the other.
-    if (at == held.end() && pad)
-        return;
-    held.erase(std::remove(held.begin(), held.end(), key), held.end());
+    if (at != held.end())
+        held.erase(at);
+    else if (pad)
+        return; // A and D share the pad's stick: letting go of the one not held would stop the other.
     Push(key, false);
 }
 
